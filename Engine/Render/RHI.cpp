@@ -1,0 +1,4 @@
+// Back-end facts.
+#include "Render/RHI.h"
+
+std::string GRHIAdapterName;

@@ -1,0 +1,36 @@
+// A doorway that shows another place and leads there: a picture of the far side, rendered each frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Core/Math/Vector.h"
+#include "Framework/Actor.h"
+#include "Render/StaticMesh.h"
+#include "Render/MaterialInterface.h"
+#include "Render/MaterialInstanceDynamic.h"
+#include "Render/TextureRenderTarget2D.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Framework/SceneCaptureComponent2D.h"
+
+class CVNPortal : public Actor {
+  CVN_CLASS(CVNPortal, Actor)
+ public:
+  CVNPortal();
+  ~CVNPortal() override;
+
+  Vector Delta;
+  float HalfWidth = 49.5f;
+  float Height = 215.0f;
+  float Bottom = 10.0f;
+  float Depth = 60.0f;
+  float RangeOut = 6000.0f;
+  float RangeIn = 8000.0f;
+  MaterialInterface* PortalMaterial = nullptr;
+  StaticMesh* BoxMesh = nullptr;
+  StaticMeshComponent* MeshA = nullptr;
+  StaticMeshComponent* MeshB = nullptr;
+  SceneCaptureComponent2D* Capture = nullptr;
+  TextureRenderTarget2D* Target = nullptr;
+  MaterialInstanceDynamic* Mid = nullptr;
+};

@@ -1,0 +1,28 @@
+// The city's small motions: traffic lights cycling and street lamps flickering.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Core/Math/Vector.h"
+#include "Framework/Actor.h"
+#include "Render/MaterialInstanceDynamic.h"
+#include "Framework/PointLightComponent.h"
+#include "Framework/LocalLightComponent.h"
+
+class CVNStreetLife : public Actor {
+  CVN_CLASS(CVNStreetLife, Actor)
+ public:
+  CVNStreetLife();
+  ~CVNStreetLife() override;
+
+  float GreenSeconds = 14.0f;
+  float YellowSeconds = 3.5f;
+  float RedSeconds = 12.0f;
+  std::vector<MaterialInstanceDynamic*> LensR;
+  std::vector<MaterialInstanceDynamic*> LensY;
+  std::vector<MaterialInstanceDynamic*> LensG;
+  std::vector<PointLightComponent*> Glows;
+  std::vector<LocalLightComponent*> FlickerLights;
+  std::vector<MaterialInstanceDynamic*> FlickerHeads;
+};
