@@ -13,11 +13,13 @@
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/HUD.h"
+#include "Framework/LightActors.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PlayerStart.h"
 #include "Framework/PointLightComponent.h"
 #include "Framework/SceneCaptureComponent2D.h"
+#include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
 #include "Render/Material.h"
@@ -32,11 +34,13 @@ void RegisterEngineClasses() {
              // framework
              &Actor::StaticClass, &World::StaticClass, &GameModeBase::StaticClass, &PlayerController::StaticClass,
              &PlayerCameraManager::StaticClass, &HUD::StaticClass, &PlayerStart::StaticClass, &Character::StaticClass,
+             &StaticMeshActor::StaticClass, &DirectionalLight::StaticClass, &PointLight::StaticClass, &SpotLight::StaticClass,
              // components
              &ActorComponent::StaticClass, &SceneComponent::StaticClass, &PrimitiveComponent::StaticClass,
              &CapsuleComponent::StaticClass, &CameraComponent::StaticClass, &CharacterMovementComponent::StaticClass,
              &StaticMeshComponent::StaticClass, &SceneCaptureComponent2D::StaticClass, &PointLightComponent::StaticClass,
-             &AudioComponent::StaticClass,
+             &AudioComponent::StaticClass, &LightComponent::StaticClass, &DirectionalLightComponent::StaticClass,
+             &SpotLightComponent::StaticClass,
              // assets
              &Material::StaticClass, &MaterialInstanceDynamic::StaticClass, &StaticMesh::StaticClass,
              &Texture2D::StaticClass, &TextureRenderTarget2D::StaticClass, &SoundWave::StaticClass,

@@ -8,4 +8,7 @@ class LocalLightComponent : public LightComponent {
  public:
   LocalLightComponent();
   ~LocalLightComponent() override;
+
+  void SetAttenuationRadius(float radius) { AttenuationRadius = radius; }
+  float AttenuationRadius = 1000.0f;
 };

@@ -1,6 +1,8 @@
 // How primitives reach the renderer: materials and render state.
 #include "Framework/PrimitiveComponent.h"
 
+#include "Render/MaterialInstanceDynamic.h"
+
 int32_t PrimitiveComponent::GetNumMaterials() const { return static_cast<int32_t>(OverrideMaterials.size()); }
 
 MaterialInterface* PrimitiveComponent::GetMaterial(int32_t index) const {
@@ -15,12 +17,22 @@ void PrimitiveComponent::SetMaterial(int32_t index, MaterialInterface* material)
   MarkRenderStateDirty();
 }
 
-MaterialInstanceDynamic* PrimitiveComponent::CreateDynamicMaterialInstance(int32_t /*index*/, MaterialInterface* /*source*/) {
-  return nullptr;
+MaterialInstanceDynamic* PrimitiveComponent::CreateDynamicMaterialInstance(int32_t index, MaterialInterface* source) {
+  MaterialInterface* parent = source != nullptr ? source : GetMaterial(index);
+  if (auto* already = dynamic_cast<MaterialInstanceDynamic*>(parent); already != nullptr && source == nullptr) {
+    return already;
+  }
+  MaterialInstanceDynamic* mid = MaterialInstanceDynamic::Create(parent, this);
+  if (mid != nullptr) SetMaterial(index, mid);
+  return mid;
 }
 
 MaterialInstanceDynamic* PrimitiveComponent::CreateAndSetMaterialInstanceDynamic(int32_t index) {
-  return CreateDynamicMaterialInstance(index, nullptr);
+  MaterialInterface* parent = GetMaterial(index);
+  if (parent == nullptr) return nullptr;
+  MaterialInstanceDynamic* mid = MaterialInstanceDynamic::Create(parent, this);
+  if (mid != nullptr) SetMaterial(index, mid);
+  return mid;
 }
 
 void PrimitiveComponent::CreateRenderState() {}

@@ -1,4 +1,4 @@
-// A material: a shader of the built-in library with default parameters.
+// Default parameters of materials.
 #include "Render/Material.h"
 
 Class* Material::StaticClass() {
@@ -8,3 +8,23 @@ Class* Material::StaticClass() {
 
 Material::Material() = default;
 Material::~Material() = default;
+
+namespace {
+template <class Map, class T>
+bool Lookup(const Map& map, const std::string& name, T& out) {
+  auto it = map.find(name);
+  if (it == map.end()) return false;
+  out = it->second;
+  return true;
+}
+}  // namespace
+
+bool Material::GetScalarParameterValue(const std::string& name, float& out) const {
+  return Lookup(ScalarParameters, name, out);
+}
+bool Material::GetVectorParameterValue(const std::string& name, LinearColor& out) const {
+  return Lookup(VectorParameters, name, out);
+}
+bool Material::GetTextureParameterValue(const std::string& name, Texture*& out) const {
+  return Lookup(TextureParameters, name, out);
+}

@@ -1,4 +1,4 @@
-// Materials: anything a primitive can be drawn with (materials and their instances).
+// Parameter look-up defaults.
 #include "Render/MaterialInterface.h"
 
 Class* MaterialInterface::StaticClass() {
@@ -8,3 +8,12 @@ Class* MaterialInterface::StaticClass() {
 
 MaterialInterface::MaterialInterface() = default;
 MaterialInterface::~MaterialInterface() = default;
+
+bool MaterialInterface::GetScalarParameterValue(const std::string& /*name*/, float& /*out*/) const { return false; }
+bool MaterialInterface::GetVectorParameterValue(const std::string& /*name*/, LinearColor& /*out*/) const {
+  return false;
+}
+bool MaterialInterface::GetTextureParameterValue(const std::string& /*name*/, Texture*& /*out*/) const {
+  return false;
+}
+Material* MaterialInterface::GetBaseMaterial() { return nullptr; }

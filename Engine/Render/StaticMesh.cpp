@@ -1,4 +1,4 @@
-// A mesh asset: triangles in sections, one per material slot.
+// Mesh asset helpers.
 #include "Render/StaticMesh.h"
 
 Class* StaticMesh::StaticClass() {
@@ -8,3 +8,24 @@ Class* StaticMesh::StaticClass() {
 
 StaticMesh::StaticMesh() = default;
 StaticMesh::~StaticMesh() = default;
+
+std::string StaticMesh::GetAssetName() const {
+  std::string n = GetName();
+  const size_t slash = n.rfind('/');
+  if (slash != std::string::npos) n = n.substr(slash + 1);
+  const size_t dot = n.find('.');
+  if (dot != std::string::npos) n = n.substr(0, dot);
+  return n;
+}
+
+int32_t StaticMesh::GetMaterialIndex(const std::string& slotName) const {
+  for (size_t i = 0; i < StaticMaterials.size(); ++i) {
+    if (StaticMaterials[i].SlotName == slotName) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void StaticMesh::ComputeBounds() {
+  Bounds = Box();
+  for (const Vector& p : Positions) Bounds += p;
+}

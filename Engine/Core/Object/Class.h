@@ -76,9 +76,11 @@ class ClassBuilder {
     }
     Built = new Class(package, name, Base::StaticClass(), configSection, std::move(factory));
   }
-  template <class M>
-  ClassBuilder& Prop(const std::string& name, M T::*member, uint32_t flags) {
-    Built->AddProperty(MakeProperty<T, M>(name, member, flags));
+  // member may belong to a base class of T (a base's field shown on T).
+  template <class M, class Owner>
+  ClassBuilder& Prop(const std::string& name, M Owner::*member, uint32_t flags) {
+    static_assert(std::is_base_of_v<Owner, T>);
+    Built->AddProperty(MakeProperty<Owner, M>(name, member, flags));
     return *this;
   }
   Class* Build() {
