@@ -302,8 +302,12 @@ std::vector<uint8_t> FileHelper::EncodeText(std::string_view text, EncodingOptio
     }
     if (encoding == EncodingOptions::ForceUTF8)
     {
-        out = {0xEF, 0xBB, 0xBF};
-        out.insert(out.end(), data, data + text.size());
+        out.reserve(3 + text.size());
+        out.push_back(0xEF);
+        out.push_back(0xBB);
+        out.push_back(0xBF);
+        for (size_t i = 0; i < text.size(); ++i)
+            out.push_back(data[i]);
         return out;
     }
     out.reserve(2 + 2 * text.size());
