@@ -259,7 +259,7 @@ std::string Paths::GetExtension(const std::string& path, bool includeDot)
 
 std::string Paths::GetBaseFilename(const std::string& path)
 {
-    const std::string name = LastComponent(path);
+    std::string name = LastComponent(path);
     const size_t dot = name.find_last_of('.');
     if (dot == std::string::npos || dot == 0)
         return name;
