@@ -22,6 +22,9 @@ Character::~Character() = default;
 
 Vector Character::GetVelocity() const { return Movement != nullptr ? Movement->Velocity : Vector(); }
 
-void Character::Jump() { bPressedJump = true; }
+void Character::Jump() {
+  bPressedJump = true;
+  JumpKeyHoldTime = 0.0f;
+}
 
 void Character::StopJumping() { bPressedJump = false; }

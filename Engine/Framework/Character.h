@@ -20,6 +20,8 @@ class Character : public Pawn {
   virtual void StopJumping();
   bool bPressedJump = false;
   float JumpMaxHoldTime = 0.0f;
+  // How long the current jump press has been held (the movement counts it).
+  float JumpKeyHoldTime = 0.0f;
 
  private:
   CapsuleComponent* Capsule = nullptr;

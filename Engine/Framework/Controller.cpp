@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "Framework/CameraComponent.h"
 #include "Framework/Pawn.h"
 
 Class* Controller::StaticClass() {
@@ -20,6 +21,7 @@ void Controller::Possess(Pawn* pawn) {
   if (pawn != nullptr) {
     pawn->PossessedBy(this);
     ControlRotation = pawn->GetActorRotation();
+    UpdatePawnCameras();
   }
 }
 
@@ -31,5 +33,16 @@ void Controller::UnPossess() {
 void Controller::SetControlRotation(const Rotator& rotation) {
   if (std::isfinite(rotation.Pitch) && std::isfinite(rotation.Yaw) && std::isfinite(rotation.Roll)) {
     ControlRotation = rotation;
+    UpdatePawnCameras();
+  }
+}
+
+void Controller::UpdatePawnCameras() {
+  if (!IsValid(PossessedPawn)) return;
+  for (CameraComponent* camera : PossessedPawn->GetComponentsByClass<CameraComponent>()) {
+    if (!camera->bUsePawnControlRotation) continue;
+    // Held in world space, so the pawn turning to face the same way does not add its yaw again.
+    camera->bAbsoluteRotation = true;
+    camera->SetWorldRotation(ControlRotation);
   }
 }

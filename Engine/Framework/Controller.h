@@ -20,6 +20,9 @@ class Controller : public Actor {
   virtual void SetControlRotation(const Rotator& rotation);
 
  protected:
+  // Cameras that look along the control rotation turn with it at once.
+  void UpdatePawnCameras();
+
   Pawn* PossessedPawn = nullptr;
   Rotator ControlRotation;
 };

@@ -11,6 +11,10 @@
 #include "Core/Misc/Subsystem.h"
 #include "Core/Object/Class.h"
 #include "Framework/Actor.h"
+#include "Framework/CollisionQueryParams.h"
+#include "Framework/HitResult.h"
+#include "Physics/CollisionShape.h"
+#include "Physics/CollisionTypes.h"
 #include "Framework/TickFunction.h"
 
 class Actor;
@@ -94,6 +98,16 @@ class World : public Object {
   T* FindSubsystem() const {
     return Subsystems.template Find<T>();
   }
+
+  // Collision queries against every colliding primitive of the world.
+  bool LineTraceSingleByChannel(HitResult& out, const Vector& start, const Vector& end, ECollisionChannel channel,
+                                const CollisionQueryParams& params = CollisionQueryParams::DefaultQueryParam) const;
+  bool SweepSingleByChannel(HitResult& out, const Vector& start, const Vector& end, const Quat& rot,
+                            ECollisionChannel channel, const CollisionShape& shape,
+                            const CollisionQueryParams& params = CollisionQueryParams::DefaultQueryParam) const;
+  bool OverlapBlockingTestByChannel(const Vector& pos, const Quat& rot, ECollisionChannel channel,
+                                    const CollisionShape& shape,
+                                    const CollisionQueryParams& params = CollisionQueryParams::DefaultQueryParam) const;
 
  private:
   void TickGroup(TickingGroup group, float deltaSeconds);

@@ -1,0 +1,106 @@
+// Line traces and capsule sweeps per second against a rolling terrain of
+// 20,000 triangles (the grass field fills itself with vertical traces).
+#include <cmath>
+#include <cstdint>
+
+#include <benchmark/benchmark.h>
+
+#include "Physics/CollisionScene.h"
+
+namespace {
+
+constexpr int kGrid = 100;  // 100 x 100 quads = 20,000 triangles
+constexpr double kCell = 100.0;
+
+CollisionGeometry MakeTerrain() {
+  CollisionGeometry g;
+  for (int y = 0; y <= kGrid; ++y) {
+    for (int x = 0; x <= kGrid; ++x) {
+      const double h = 120.0 * std::sin(x * 0.21) * std::cos(y * 0.17);
+      g.Vertices.push_back(Vector(x * kCell, y * kCell, h));
+    }
+  }
+  for (int y = 0; y < kGrid; ++y) {
+    for (int x = 0; x < kGrid; ++x) {
+      const auto i = static_cast<uint32_t>(y * (kGrid + 1) + x);
+      const auto row = static_cast<uint32_t>(kGrid + 1);
+      g.Indices.insert(g.Indices.end(), {i, i + 1, i + row + 1, i, i + row + 1, i + row});
+    }
+  }
+  return g;
+}
+
+struct Terrain {
+  Terrain() {
+    CollisionBodySettings settings;
+    scene.AddBody(MakeTerrain(), Transform::Identity, settings);
+  }
+  CollisionScene scene;
+};
+
+Terrain& SharedTerrain() {
+  static Terrain t;
+  return t;
+}
+
+// A small deterministic stream of positions over the terrain.
+struct Points {
+  uint32_t State = 12345;
+  double Next() {
+    State = State * 196314165u + 907633515u;
+    return (State >> 9) / 8388608.0 * kGrid * kCell;
+  }
+};
+
+void BM_LineTraceVertical(benchmark::State& state) {
+  const CollisionScene& scene = SharedTerrain().scene;
+  CollisionQueryFilter filter;
+  filter.bTraceComplex = true;
+  Points p;
+  CollisionQueryHit hit;
+  for (auto _ : state) {
+    const double x = p.Next();
+    const double y = p.Next();
+    benchmark::DoNotOptimize(scene.LineTrace(Vector(x, y, 1000), Vector(x, y, -1000), filter, hit));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LineTraceVertical);
+
+void BM_CapsuleSweepDown(benchmark::State& state) {
+  const CollisionScene& scene = SharedTerrain().scene;
+  CollisionQueryFilter filter;
+  filter.Channel = ECollisionChannel::Pawn;
+  const CollisionShape capsule = CollisionShape::MakeCapsule(28, 90);
+  Points p;
+  CollisionQueryHit hit;
+  for (auto _ : state) {
+    const double x = p.Next();
+    const double y = p.Next();
+    benchmark::DoNotOptimize(scene.Sweep(Vector(x, y, 400), Vector(x, y, -400), Quat::Identity, capsule, filter, hit));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CapsuleSweepDown);
+
+void BM_CapsuleSweepAcross(benchmark::State& state) {
+  const CollisionScene& scene = SharedTerrain().scene;
+  CollisionQueryFilter filter;
+  filter.Channel = ECollisionChannel::Pawn;
+  const CollisionShape capsule = CollisionShape::MakeCapsule(28, 90);
+  Points p;
+  CollisionQueryHit hit;
+  for (auto _ : state) {
+    const double x = p.Next();
+    const double y = p.Next();
+    // A walking frame's move: 3 cm just above the ground.
+    benchmark::DoNotOptimize(
+        scene.Sweep(Vector(x, y, 220), Vector(x + 3, y, 220), Quat::Identity, capsule, filter, hit));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CapsuleSweepAcross);
+
+}  // namespace
+
+BENCHMARK_MAIN();
