@@ -23,6 +23,7 @@
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
 #include "Render/Material.h"
+#include "Render/RenderAssets.h"
 #include "Render/MaterialInstanceDynamic.h"
 #include "Render/StaticMesh.h"
 #include "Render/Texture2D.h"
@@ -51,4 +52,6 @@ void RegisterEngineClasses() {
     return true;
   }();
   (void)Done;
+  // Asset loaders and built-in shapes (added again after a registry reset).
+  RenderAssets::Register();
 }

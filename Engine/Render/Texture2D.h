@@ -1,6 +1,10 @@
 // A 2D image texture.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "Render/Texture.h"
 
 class Texture2D : public Texture {
@@ -8,4 +12,14 @@ class Texture2D : public Texture {
  public:
   Texture2D();
   ~Texture2D() override;
+
+  // Reads a PNG or JPEG file into RGBA8 pixels; false when unreadable.
+  bool LoadFromFile(const std::string& path);
+  int32_t GetSizeX() const { return SizeX; }
+  int32_t GetSizeY() const { return SizeY; }
+
+  int32_t SizeX = 0;
+  int32_t SizeY = 0;
+  std::vector<uint8_t> Pixels;  // RGBA8, rows from the top
+  uint64_t Revision = 0;
 };

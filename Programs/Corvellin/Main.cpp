@@ -2,8 +2,11 @@
 // project's start level and runs frames until asked to quit.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Core/Console/ConsoleManager.h"
 #include "Core/IO/Paths.h"
@@ -11,8 +14,36 @@
 #include "Core/Misc/Parse.h"
 #include "Core/Misc/PlatformTime.h"
 #include "Framework/Engine.h"
+#include "Framework/GameViewportClient.h"
 
 namespace {
+
+// Test switches of the engine: stop after N frames, screenshots at listed frames.
+struct FrameScript {
+  int32_t ExitAfterFrames = 0;
+  std::vector<int32_t> ShotFrames;
+  std::string ShotDir;
+};
+
+FrameScript ReadFrameScript(const std::string& line) {
+  FrameScript script;
+  Parse::Value(line, "ExitAfterFrames=", script.ExitAfterFrames);
+  std::string list;
+  if (Parse::Value(line, "ShotAtFrames=", list)) {
+    size_t start = 0;
+    while (start <= list.size()) {
+      const size_t comma = std::min(list.find(',', start), list.size());
+      const std::string item = list.substr(start, comma - start);
+      char* end = nullptr;
+      const long parsed = std::strtol(item.c_str(), &end, 10);
+      if (!item.empty() && end != nullptr && *end == 0 && parsed > 0 && parsed < 100000000)
+        script.ShotFrames.push_back(static_cast<int32_t>(parsed));
+      start = comma + 1;
+    }
+  }
+  Parse::Value(line, "ShotDir=", script.ShotDir);
+  return script;
+}
 
 // The install folder: the one holding Content/ beside or above the program.
 std::string FindRootDir(const char* argv0) {
@@ -39,8 +70,6 @@ EngineConfig ReadEngineConfig(const std::string& line, const char* argv0) {
   config.ResY = std::clamp(config.ResY, 64, 8192);
   float fps = 0;
   if (Parse::Value(line, "FixedFPS=", fps) && fps > 0 && fps < 10000) config.FixedFPS = fps;
-  // Until the renderer exists, every run is offscreen and draws nothing.
-  config.bHeadless = true;
   return config;
 }
 
@@ -57,7 +86,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvellin: no start level is set in Config/DefaultGame.ini\n");
     return 1;
   }
+  std::string error;
+  std::unique_ptr<GameViewportClient> viewport = GameViewportClient::Create(engine, error);
+  if (!viewport) {
+    std::fprintf(stderr, "corvellin: %s; try -Offscreen to run without a display\n", error.c_str());
+    return 2;
+  }
   engine.LoadMap(start);
+  const FrameScript script = ReadFrameScript(line);
+  int32_t frame = 0;
 
   ConsoleVariable* maxFps = ConsoleManager::Get().FindConsoleVariable("t.MaxFPS");
   const float fixed = engine.GetConfig().FixedFPS;
@@ -77,7 +114,15 @@ int main(int argc, char** argv) {
     // Long stalls (a benchmark, a breakpoint) must not become one huge step.
     const float dt = fixed > 0 ? 1.0f / fixed : static_cast<float>(std::min(now - last, 0.25));
     last = now;
+    viewport->PumpEvents();
+    ++frame;
+    for (const int32_t shot : script.ShotFrames) {
+      if (shot == frame && !script.ShotDir.empty()) {
+        RequestScreenshot(script.ShotDir + "/frame_" + std::to_string(frame) + ".png", true, false);
+      }
+    }
     engine.Tick(dt);
+    if (script.ExitAfterFrames > 0 && frame >= script.ExitAfterFrames) engine.RequestQuit();
   }
   return 0;
 }

@@ -1,0 +1,226 @@
+// The viewport: scene gathering, the frame, window input and screenshots.
+#include "Framework/GameViewportClient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <stb_image_write.h>
+
+#include "Core/Misc/Log.h"
+#include "Framework/Actor.h"
+#include "Framework/DirectionalLightComponent.h"
+#include "Framework/Engine.h"
+#include "Framework/GameUserSettings.h"
+#include "Framework/PlayerCameraManager.h"
+#include "Framework/PlayerController.h"
+#include "Framework/PointLightComponent.h"
+#include "Framework/SpotLightComponent.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Framework/World.h"
+#include "Platform/PlatformApplication.h"
+#include "Platform/PlatformWindow.h"
+#include "Render/GLRenderer.h"
+
+namespace {
+
+GameViewportClient* GViewport = nullptr;
+
+void FillMatrix(const Transform& t, double out[12]) {
+  const Vector x = t.TransformVector(Vector(1, 0, 0));
+  const Vector y = t.TransformVector(Vector(0, 1, 0));
+  const Vector z = t.TransformVector(Vector(0, 0, 1));
+  const Vector p = t.GetLocation();
+  const double m[12] = {x.X, y.X, z.X, p.X, x.Y, y.Y, z.Y, p.Y, x.Z, y.Z, z.Z, p.Z};
+  std::copy(m, m + 12, out);
+}
+
+LinearColor Mix(const LinearColor& a, const LinearColor& b, float t) { return a + (b - a) * t; }
+
+float Smooth(float e0, float e1, float x) {
+  const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+std::unique_ptr<GameViewportClient> GameViewportClient::Create(Engine& engine, std::string& error) {
+  WindowSettings ws;
+  ws.Width = engine.GetConfig().ResX;
+  ws.Height = engine.GetConfig().ResY;
+  ws.bOffscreen = engine.GetConfig().bOffscreen;
+  if (GameUserSettings* s = engine.GetGameUserSettings()) ws.bVSync = s->IsVSyncEnabled();
+  std::unique_ptr<GameViewportClient> v(new GameViewportClient());
+  v->Window = PlatformWindow::Create(ws, error);
+  if (!v->Window) return nullptr;
+  v->Renderer = std::make_unique<GLRenderer>();
+  if (!v->Renderer->Initialize(error)) return nullptr;
+  v->EnginePtr = &engine;
+  GameViewportClient* raw = v.get();
+  engine.OnRender = [raw] { raw->Draw(); };
+  GViewport = raw;
+  return v;
+}
+
+GameViewportClient::~GameViewportClient() {
+  if (GViewport == this) GViewport = nullptr;
+  if (EnginePtr != nullptr) EnginePtr->OnRender = nullptr;
+}
+
+GameViewportClient* GameViewportClient::Get() { return GViewport; }
+
+void GameViewportClient::GetSizeXY(Vector2D& out) const { out = Vector2D(Window->GetWidth(), Window->GetHeight()); }
+
+void GameViewportClient::PumpEvents() {
+  std::vector<PlatformEvent> events;
+  Window->PollEvents(events);
+  World* world = EnginePtr->GetWorld();
+  PlayerController* pc = world != nullptr ? world->GetFirstPlayerController() : nullptr;
+  for (const PlatformEvent& e : events) {
+    switch (e.EventType) {
+      case PlatformEvent::Type::Quit:
+        EnginePtr->RequestQuit();
+        break;
+      case PlatformEvent::Type::FocusGained:
+        PlatformApplication::SetAppHasFocus(true);
+        break;
+      case PlatformEvent::Type::FocusLost:
+        PlatformApplication::SetAppHasFocus(false);
+        if (pc != nullptr) pc->GetPlayerInput().ReleaseAll();
+        break;
+      default:
+        if (pc == nullptr) break;
+        PlayerInput& in = pc->GetPlayerInput();
+        if (e.EventType == PlatformEvent::Type::KeyDown) in.KeyDown(e.Key);
+        if (e.EventType == PlatformEvent::Type::KeyUp) in.KeyUp(e.Key);
+        if (e.EventType == PlatformEvent::Type::MouseMove) in.AddMouseDelta(e.DX, e.DY);
+        if (e.EventType == PlatformEvent::Type::Analog) in.SetAnalog(e.Key, e.Value);
+        if (e.EventType == PlatformEvent::Type::Text) in.TextTyped += e.Key;
+        break;
+    }
+  }
+  const bool playing = pc != nullptr && !pc->bShowMouseCursor && pc->GetInputMode() == InputMode::GameOnly;
+  Window->SetRelativeMouse(playing && PlatformApplication::AppHasFocus());
+}
+
+bool GameViewportClient::ViewOf(World& world, SceneView& view) {
+  PlayerController* pc = world.GetFirstPlayerController();
+  if (pc == nullptr || pc->GetPlayerCameraManager() == nullptr) return false;
+  const MinimalViewInfo& info = pc->GetPlayerCameraManager()->GetCameraCacheView();
+  view.Location = info.Location;
+  view.Rotation = info.Rotation;
+  view.FOV = info.FOV > 1 ? info.FOV : 90.0f;
+  return true;
+}
+
+void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws, SceneLighting& lighting,
+                                     std::vector<std::vector<std::array<double, 12>>>& /*instanceStore*/) {
+  bool haveSun = false;
+  for (Actor* actor : world.GetActors()) {
+    if (!IsValid(actor) || actor->IsHidden()) continue;
+    for (ActorComponent* c : actor->GetComponents()) {
+      if (auto* mesh = dynamic_cast<StaticMeshComponent*>(c)) {
+        if (!mesh->IsVisible() || mesh->GetStaticMesh() == nullptr) continue;
+        MeshDraw d;
+        d.Mesh = mesh->GetStaticMesh();
+        FillMatrix(mesh->GetComponentTransform(), d.Matrix);
+        for (int32_t i = 0; i < mesh->GetNumMaterials(); ++i) d.Materials.push_back(mesh->GetMaterial(i));
+        draws.push_back(std::move(d));
+      } else if (auto* dir = dynamic_cast<DirectionalLightComponent*>(c)) {
+        if (!dir->IsVisible()) continue;
+        const LinearColor color = dir->GetLightColor() * std::min(dir->GetIntensity() / 6.0f, 2.0f);
+        if (actor->ActorHasTag("Moon")) {
+          lighting.MoonDirection = dir->GetForwardVector();
+          lighting.MoonColor = color;
+        } else if (!haveSun) {
+          haveSun = true;
+          lighting.SunDirection = dir->GetForwardVector();
+          lighting.SunColor = color;
+        }
+      } else if (auto* local = dynamic_cast<LocalLightComponent*>(c)) {
+        if (!local->IsVisible() || local->GetIntensity() <= 0) continue;
+        SceneLighting::Local l;
+        l.Position = local->GetComponentLocation();
+        l.Direction = local->GetForwardVector();
+        l.Color = local->GetLightColor() * std::min(local->GetIntensity() / 3000.0f, 4.0f);
+        l.Radius = local->AttenuationRadius;
+        if (auto* spot = dynamic_cast<SpotLightComponent*>(c)) {
+          l.CosOuter = static_cast<float>(std::cos(spot->OuterConeAngle * 3.14159265 / 180.0));
+        }
+        lighting.Locals.push_back(l);
+      }
+    }
+  }
+  // The sky follows the sun's height: night blue, a warm band at dusk, day blue.
+  const float sunHeight = haveSun ? static_cast<float>(-lighting.SunDirection.GetSafeNormal().Z) : 0.5f;
+  const LinearColor night(0.004f, 0.006f, 0.02f, 1), dusk(0.5f, 0.25f, 0.15f, 1), day(0.3f, 0.5f, 0.85f, 1);
+  const float dayness = Smooth(-0.05f, 0.35f, sunHeight);
+  LinearColor sky = Mix(night, day, dayness);
+  sky = Mix(sky, dusk, (1 - std::abs(Smooth(-0.15f, 0.25f, sunHeight) * 2 - 1)) * 0.5f);
+  lighting.SkyColor = sky;
+  lighting.FogColor = Mix(sky, LinearColor(0.7f, 0.75f, 0.8f, 1), 0.3f * dayness);
+  lighting.Ambient = Mix(LinearColor(0.02f, 0.025f, 0.05f, 1), LinearColor(0.28f, 0.32f, 0.38f, 1), dayness);
+}
+
+void GameViewportClient::Draw() {
+  const int w = Window->GetWidth(), h = Window->GetHeight();
+  Renderer->BeginFrame(w, h);
+  World* world = EnginePtr->GetWorld();
+  SceneView view;
+  if (world != nullptr && ViewOf(*world, view)) {
+    std::vector<MeshDraw> draws;
+    SceneLighting lighting;
+    std::vector<std::vector<std::array<double, 12>>> store;
+    GatherScene(*world, draws, lighting, store);
+    Renderer->DrawScene(view, lighting, draws);
+  }
+  bool wantsUI = true;
+  for (const Shot& s : PendingShots) wantsUI = wantsUI && s.bShowUI;
+  if (!PendingShots.empty() && !wantsUI) WriteScreenshots();
+  EnginePtr->DrawOverlay(Renderer->GetCanvas());
+  Renderer->FlushCanvas();
+  if (!PendingShots.empty()) WriteScreenshots();
+  if (!Window->IsOffscreen()) Renderer->PresentToWindow(w, h);
+  Window->SwapBuffers();
+}
+
+void GameViewportClient::WriteScreenshots() {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  Renderer->ReadPixels(rgba, w, h);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  for (const Shot& s : PendingShots) {
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::path(s.Path).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    if (stbi_write_png(s.Path.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
+      Log::Error("screenshot '%s' could not be written", s.Path.c_str());
+    }
+  }
+  PendingShots.clear();
+}
+
+void GameViewportClient::RequestScreenshot(const std::string& path, bool bShowUI, bool bAddFilenameSuffix) {
+  std::string target = path;
+  if (bAddFilenameSuffix) {
+    const std::filesystem::path p(path);
+    const std::string stem = (p.parent_path() / p.stem()).string();
+    const std::string ext = p.has_extension() ? p.extension().string() : ".png";
+    std::error_code ec;
+    for (int n = 0; n < 100000; ++n) {
+      char suffix[16];
+      std::snprintf(suffix, sizeof(suffix), "_%05d", n);
+      target = stem + suffix + ext;
+      if (!std::filesystem::exists(target, ec)) break;
+    }
+  }
+  PendingShots.push_back({target, bShowUI});
+}
+
+void RequestScreenshot(const std::string& path, bool bShowUI, bool bAddFilenameSuffix) {
+  if (GameViewportClient* v = GameViewportClient::Get()) {
+    v->RequestScreenshot(path, bShowUI, bAddFilenameSuffix);
+  } else {
+    Log::Warning("screenshot '%s' skipped: nothing renders", path.c_str());
+  }
+}

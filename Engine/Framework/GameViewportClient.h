@@ -1,0 +1,63 @@
+// The game's view onto the world: the window (or offscreen surface), the
+// frame's scene and 2D layer, input from the window to player 0, and
+// screenshots of the next frame.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Math/Vector.h"
+
+class Engine;
+class GLRenderer;
+class PlatformWindow;
+class World;
+struct MeshDraw;
+struct SceneLighting;
+struct SceneView;
+
+class GameViewportClient {
+ public:
+  // Opens the window for the engine's settings and hooks the engine's frame;
+  // null and a one-line reason in error when there is no display or no GL 3.3.
+  static std::unique_ptr<GameViewportClient> Create(Engine& engine, std::string& error);
+  ~GameViewportClient();
+  GameViewportClient(const GameViewportClient&) = delete;
+  GameViewportClient& operator=(const GameViewportClient&) = delete;
+
+  // The viewport live now, or null (headless).
+  static GameViewportClient* Get();
+
+  // Window events to player 0 and the engine (quit, focus).
+  void PumpEvents();
+  // Draws the frame: scene from player 0's camera, then the HUD and interface.
+  void Draw();
+  void GetSizeXY(Vector2D& out) const;
+  // Writes the next rendered frame as PNG at path.
+  void RequestScreenshot(const std::string& path, bool bShowUI, bool bAddFilenameSuffix);
+
+  GLRenderer& GetRenderer() { return *Renderer; }
+  // The scene of a world as the renderer takes it (also used by the benchmark).
+  static void GatherScene(World& world, std::vector<MeshDraw>& draws, SceneLighting& lighting,
+                          std::vector<std::vector<std::array<double, 12>>>& instanceStore);
+  static bool ViewOf(World& world, SceneView& view);
+
+ private:
+  GameViewportClient() = default;
+  void WriteScreenshots();
+
+  Engine* EnginePtr = nullptr;
+  std::unique_ptr<PlatformWindow> Window;
+  std::unique_ptr<GLRenderer> Renderer;
+  struct Shot {
+    std::string Path;
+    bool bShowUI = true;
+  };
+  std::vector<Shot> PendingShots;
+};
+
+// Writes the next rendered frame (interface included when bShowUI) as a PNG at path;
+// with bAddFilenameSuffix a number is added to the name so earlier shots are kept.
+void RequestScreenshot(const std::string& path, bool bShowUI, bool bAddFilenameSuffix);

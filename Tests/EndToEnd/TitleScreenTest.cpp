@@ -1,0 +1,76 @@
+// Runs the real program offscreen and checks the pixels of its screenshots:
+// the first frame is dark, and later the title's bright glyphs stand in the
+// band around 0.14 of the height.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+#include <unistd.h>
+
+namespace {
+
+struct Image {
+  int W = 0, H = 0;
+  std::vector<unsigned char> Pixels;
+  float Luma(int x, int y) const {
+    const unsigned char* p = &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 3];
+    return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
+  }
+  // Share of pixels brighter than threshold in the rows [y0, y1).
+  float BrightShare(int y0, int y1, float threshold) const {
+    int bright = 0, all = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = 0; x < W; ++x, ++all) bright += Luma(x, y) > threshold ? 1 : 0;
+    }
+    return all > 0 ? static_cast<float>(bright) / static_cast<float>(all) : 0.0f;
+  }
+};
+
+bool LoadImage(const std::string& path, Image& out) {
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &out.W, &out.H, &channels, 3);
+  if (data == nullptr) return false;
+  out.Pixels.assign(data, data + static_cast<size_t>(out.W) * static_cast<size_t>(out.H) * 3);
+  stbi_image_free(data);
+  return true;
+}
+
+TEST(EndToEnd, TitleScreenOffscreen) {
+  const char* bin = std::getenv("CVN_BINARY_DIR");
+  ASSERT_NE(bin, nullptr);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cvn-e2e-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Shots");
+  const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(bin) +
+                              "/corvellin' -Offscreen -NoSound -FixedFPS=60 -ResX=1280 -ResY=720 -SavedDir='" +
+                              (dir / "Saved").string() + "' -ExitAfterFrames=200 -ShotAtFrames=1,200 -ShotDir='" +
+                              (dir / "Shots").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  Image first, later;
+  ASSERT_TRUE(LoadImage((dir / "Shots/frame_1.png").string(), first));
+  ASSERT_TRUE(LoadImage((dir / "Shots/frame_200.png").string(), later));
+  EXPECT_EQ(first.W, 1280);
+  EXPECT_EQ(first.H, 720);
+  // The whole first frame is under the black fade; the title's glyphs may show on it.
+  EXPECT_LT(first.BrightShare(first.H / 3, first.H * 3 / 4, 0.5f), 0.01f) << "first frame should be dark";
+  EXPECT_LT(first.Luma(first.W / 2, first.H / 2), 0.2f);
+  // The title stands from 0.14 H, about 0.1 H tall, centred.
+  const int top = static_cast<int>(0.14f * static_cast<float>(later.H));
+  const int bottom = static_cast<int>(0.24f * static_cast<float>(later.H));
+  EXPECT_GT(later.BrightShare(top, bottom, 0.8f), 0.02f) << "bright title glyphs in the band";
+  // The band's bright pixels sit around the centre line, not at the sides.
+  float leftEdge = 0;
+  for (int y = top; y < bottom; ++y) leftEdge = std::max(leftEdge, later.Luma(10, y));
+  EXPECT_LT(leftEdge, 0.8f);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
