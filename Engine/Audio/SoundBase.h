@@ -8,4 +8,7 @@ class SoundBase : public Object {
  public:
   SoundBase();
   ~SoundBase() override;
+
+  // Length in seconds at pitch 1; 0 for a silent sound.
+  virtual float GetDuration() const { return 0.0f; }
 };

@@ -12,6 +12,7 @@
 #include "Framework/LevelLoader.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
+#include "Framework/SoundEngine.h"
 #include "Framework/World.h"
 
 namespace {
@@ -100,7 +101,10 @@ void Engine::UpdateCameras(float deltaSeconds) {
 
 void Engine::Tick(float deltaSeconds) {
   ++FrameNumber;
-  if (CurrentWorld) CurrentWorld->Tick(deltaSeconds);
+  if (CurrentWorld) {
+    CurrentWorld->Tick(deltaSeconds);
+    GetSubsystem<SoundEngine>()->AudioFrame(*CurrentWorld, deltaSeconds);
+  }
   if (OnRender) OnRender();
   if (CurrentWorld) {
     for (PlayerController* pc : CurrentWorld->GetPlayerControllers()) {
