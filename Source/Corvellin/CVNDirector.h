@@ -2,6 +2,7 @@
 // lines of text, prompts and interactions, menus and the automation script.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,11 +17,17 @@
 #include "Render/Texture2D.h"
 
 class CVNDayCycle;
+class HttpRequest;
+class HttpResponse;
+class SBox;
+class SWidget;
 class CVNPlayer;
 class CVNSoundscape;
 class CVNSpot;
 class SMultiLineEditableTextBox;
-class Widget;
+
+// Moves Current toward Target by at most Dt x Speed, snapping when close.
+float Approach(float Current, float Target, float Dt, float Speed);
 
 // A line of text waiting to be shown, with its hold time.
 struct LineEntry {
@@ -55,6 +62,73 @@ class CVNDirector : public Actor {
  public:
   CVNDirector();
   ~CVNDirector() override;
+
+  // lines and keys (CVNDirectorFlow.cpp)
+  void QueueLine(const std::string& Text, float Seconds);
+  void TellOnce(const std::string& Key, const std::string& First, const std::vector<std::string>& Pool);
+  bool WasKeyJustPressed(const std::string& Key) const;
+  bool IsHill() const;
+  static float GetPlayerSpeed2D(const Actor* Pawn);
+
+  // prompts and interactions (CVNDirectorInteraction.cpp)
+  void UpdatePrompt();
+  std::string PromptFor(const CVNSpot* Spot) const;
+  void Interact();
+  void PlaceLines();
+  void SitDown(const std::string& Kind, const Vector& Seat, float Yaw, float YawRange, SceneComponent* Attach,
+               float DaySpeed);
+  void StandUp();
+  float GroundZ(const Vector& Point) const;
+
+  // footsteps (CVNDirectorFootsteps.cpp)
+  void Footstep();
+
+  // the fall, warps and ladders (CVNDirectorFall.cpp)
+  void LetGo();
+  void FallTick(float Dt);
+  void LandTick(float Dt);
+  void Warp(const std::string& Spec);
+  void UpdateLadders();
+
+  // walking questions (CVNDirectorQuestions.cpp)
+  void QuestionsTick(float Dt);
+  std::string NextQuestion(QuestionDeck& Deck);
+  void LoadQuestionFile(const std::string& FileName, QuestionDeck& Deck);
+
+  // settings files (CVNDirectorSettings.cpp)
+  void LoadSettings();
+  void SaveSettings();
+  void ApplyDrawDistance();
+
+  // the version check (CVNDirectorVersion.cpp)
+  void RequestVersion();
+  static void OnVersionResponse(WeakObjectPtr<CVNDirector> Director, std::shared_ptr<HttpRequest> Request,
+                                std::shared_ptr<HttpResponse> Response, bool bConnectedSuccessfully);
+
+  // the automation script (CVNDirectorScript.cpp)
+  void RunScript(float Dt);
+
+  // the pause menu and its widget kit (CVNDirectorMenus.cpp)
+  void OpenPauseMenu();
+  void ClosePauseMenu();
+  void StepSensitivity(int32_t Step);
+  void StepVolume(int32_t Step);
+  std::string CheckStatusText() const;
+  std::shared_ptr<SWidget> MakeOptionButton(const std::string& Label, std::function<bool()> IsSelected,
+                                            std::function<void()> OnClick);
+  std::shared_ptr<SWidget> MakeLabelledRow(const std::string& Label, std::shared_ptr<SWidget> Content);
+  std::shared_ptr<SWidget> MakeStepper(std::function<std::string()> ValueText, std::function<void(int32_t)> StepAction);
+
+  // the notebook (CVNDirectorNotebook.cpp)
+  void OpenNotebook();
+  void CloseNotebook(bool keep);
+
+  // house photos (CVNDirectorPhotos.cpp)
+  void PhotoConsentTick();
+  void ShowConsentDialog();
+  void SetHousePhotos(int32_t choice);
+  void ApplyHousePhotos();
+  bool IsExcludedPhoto(const std::string& Path) const;
 
   // The hardware check: measures this computer once and picks the graphics
   // quality; returns the title-screen message, or empty when nothing ran.
@@ -136,17 +210,17 @@ class CVNDirector : public Actor {
   bool LeftFoot = false;
 
   // menus
-  std::shared_ptr<Widget> NotebookWidget;
+  std::shared_ptr<SWidget> NotebookWidget;
   std::shared_ptr<SMultiLineEditableTextBox> NotebookTextBox;
   int32_t PhotoConsent = -1;
   bool PhotosApplied = false;
-  std::shared_ptr<Widget> ConsentWidget;
+  std::shared_ptr<SWidget> ConsentWidget;
   std::vector<Texture2D*> YourPhotos;
   std::set<PhotoSlot> PhotoSlots;
   std::string UpdateUrl;
   int32_t StateBeforePause = 1;
   float Volume = 1.0f;
-  std::shared_ptr<Widget> PauseWidget;
+  std::shared_ptr<SWidget> PauseWidget;
 
   // the fall
   Vector FallVelocity;
@@ -166,4 +240,8 @@ class CVNDirector : public Actor {
   // the automation script
   std::vector<std::string> ScriptLines;
   float ScriptWait = 0;
+
+  // questions and version
+  // The build number of this program; the version check announces larger ones.
+  static constexpr double BuiltInBuild = 202611262129.0;
 };
