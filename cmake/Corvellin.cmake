@@ -61,9 +61,8 @@ function(cvn_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE CVN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              CVN_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # The environment is one list; its separators are escaped so it stays one property.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-    "CVN_SOURCE_DIR=${CMAKE_SOURCE_DIR}\\;CVN_BINARY_DIR=${CMAKE_BINARY_DIR}\\;SDL_VIDEODRIVER=offscreen\\;SDL_AUDIODRIVER=dummy")
+  # Tests find the tree through these definitions; those that open a window
+  # or a sound device choose SDL's offscreen and dummy drivers themselves.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 include(GoogleTest)

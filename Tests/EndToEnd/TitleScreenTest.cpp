@@ -43,8 +43,8 @@ bool LoadImage(const std::string& path, Image& out) {
 }
 
 TEST(EndToEnd, TitleScreenOffscreen) {
-  const char* bin = std::getenv("CVN_BINARY_DIR");
-  ASSERT_NE(bin, nullptr);
+  const char* env = std::getenv("CVN_BINARY_DIR");
+  const char* bin = env != nullptr && *env != 0 ? env : CVN_TEST_BINARY_DIR;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("cvn-e2e-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "Shots");
