@@ -9,22 +9,12 @@ Class* Material::StaticClass() {
 Material::Material() = default;
 Material::~Material() = default;
 
-namespace {
-template <class Map, class T>
-bool Lookup(const Map& map, const std::string& name, T& out) {
-  auto it = map.find(name);
-  if (it == map.end()) return false;
-  out = it->second;
-  return true;
-}
-}  // namespace
-
 bool Material::GetScalarParameterValue(const std::string& name, float& out) const {
-  return Lookup(ScalarParameters, name, out);
+  return LookupParameter(ScalarParameters, name, out);
 }
 bool Material::GetVectorParameterValue(const std::string& name, LinearColor& out) const {
-  return Lookup(VectorParameters, name, out);
+  return LookupParameter(VectorParameters, name, out);
 }
 bool Material::GetTextureParameterValue(const std::string& name, Texture*& out) const {
-  return Lookup(TextureParameters, name, out);
+  return LookupParameter(TextureParameters, name, out);
 }

@@ -10,24 +10,14 @@ Class* MaterialInstance::StaticClass() {
 MaterialInstance::MaterialInstance() = default;
 MaterialInstance::~MaterialInstance() = default;
 
-namespace {
-template <class Map, class T>
-bool Lookup(const Map& map, const std::string& name, T& out) {
-  auto it = map.find(name);
-  if (it == map.end()) return false;
-  out = it->second;
-  return true;
-}
-}  // namespace
-
 bool MaterialInstance::GetScalarParameterValue(const std::string& name, float& out) const {
-  return Lookup(ScalarOverrides, name, out) || (Parent != nullptr && Parent->GetScalarParameterValue(name, out));
+  return LookupParameter(ScalarOverrides, name, out) || (Parent != nullptr && Parent->GetScalarParameterValue(name, out));
 }
 bool MaterialInstance::GetVectorParameterValue(const std::string& name, LinearColor& out) const {
-  return Lookup(VectorOverrides, name, out) || (Parent != nullptr && Parent->GetVectorParameterValue(name, out));
+  return LookupParameter(VectorOverrides, name, out) || (Parent != nullptr && Parent->GetVectorParameterValue(name, out));
 }
 bool MaterialInstance::GetTextureParameterValue(const std::string& name, Texture*& out) const {
-  return Lookup(TextureOverrides, name, out) || (Parent != nullptr && Parent->GetTextureParameterValue(name, out));
+  return LookupParameter(TextureOverrides, name, out) || (Parent != nullptr && Parent->GetTextureParameterValue(name, out));
 }
 Material* MaterialInstance::GetBaseMaterial() {
   // Parents never loop (an instance is made from an existing material), but stay safe.

@@ -10,6 +10,15 @@
 class Material;
 class Texture;
 
+// Finds a named parameter in one of a material's parameter maps.
+template <class Map, class T>
+bool LookupParameter(const Map& map, const std::string& name, T& out) {
+  auto it = map.find(name);
+  if (it == map.end()) return false;
+  out = it->second;
+  return true;
+}
+
 class MaterialInterface : public Object {
   CVN_CLASS(MaterialInterface, Object)
  public:
