@@ -11,24 +11,13 @@
 #include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Render/StaticMesh.h"
+#include "TestMeshes.h"
 #include "TestWorld.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr double kHalfHeight = 90.0;
-
-StaticMesh* MakeBoxMesh(const Vector& e) {
-  auto* mesh = NewObject<StaticMesh>(nullptr, nullptr, "TestBox");
-  for (int i = 0; i < 8; ++i) {
-    mesh->Positions.push_back(Vector((i & 1) ? e.X : -e.X, (i & 2) ? e.Y : -e.Y, (i & 4) ? e.Z : -e.Z));
-  }
-  mesh->Indices = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                   2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-  mesh->SimpleBoxes.push_back({Vector(), e});
-  mesh->ComputeBounds();
-  return mesh;
-}
 
 class MovementTest : public ::testing::Test {
  protected:
