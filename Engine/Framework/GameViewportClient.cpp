@@ -5,10 +5,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include <SDL.h>
 #include <stb_image_write.h>
 
 #include "Core/Misc/Log.h"
 #include "Framework/Actor.h"
+#include "Framework/Console.h"
 #include "Framework/DirectionalLightComponent.h"
 #include "Framework/Engine.h"
 #include "Framework/GameUserSettings.h"
@@ -21,6 +23,8 @@
 #include "Platform/PlatformApplication.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
+#include "UI/Clipboard.h"
+#include "UI/WidgetLayer.h"
 
 namespace {
 
@@ -58,12 +62,25 @@ std::unique_ptr<GameViewportClient> GameViewportClient::Create(Engine& engine, s
   v->EnginePtr = &engine;
   GameViewportClient* raw = v.get();
   engine.OnRender = [raw] { raw->Draw(); };
+  engine.OnDrawInterface = [&engine](Canvas& canvas) { DrawInterface(engine, canvas); };
   GViewport = raw;
+  // The window's clipboard and cursor (SDL, as the window is).
+  Clipboard::ReadHook = [] {
+    char* text = SDL_GetClipboardText();
+    std::string out = text != nullptr ? text : "";
+    SDL_free(text);
+    return out;
+  };
+  Clipboard::WriteHook = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
   return v;
 }
 
 GameViewportClient::~GameViewportClient() {
-  if (GViewport == this) GViewport = nullptr;
+  if (GViewport == this) {
+    GViewport = nullptr;
+    Clipboard::ReadHook = nullptr;
+    Clipboard::WriteHook = nullptr;
+  }
   if (EnginePtr != nullptr) EnginePtr->OnRender = nullptr;
 }
 
@@ -76,31 +93,93 @@ void GameViewportClient::PumpEvents() {
   Window->PollEvents(events);
   World* world = EnginePtr->GetWorld();
   PlayerController* pc = world != nullptr ? world->GetFirstPlayerController() : nullptr;
-  for (const PlatformEvent& e : events) {
-    switch (e.EventType) {
-      case PlatformEvent::Type::Quit:
-        EnginePtr->RequestQuit();
-        break;
-      case PlatformEvent::Type::FocusGained:
-        PlatformApplication::SetAppHasFocus(true);
-        break;
-      case PlatformEvent::Type::FocusLost:
-        PlatformApplication::SetAppHasFocus(false);
-        if (pc != nullptr) pc->GetPlayerInput().ReleaseAll();
-        break;
-      default:
-        if (pc == nullptr) break;
-        PlayerInput& in = pc->GetPlayerInput();
-        if (e.EventType == PlatformEvent::Type::KeyDown) in.KeyDown(e.Key);
-        if (e.EventType == PlatformEvent::Type::KeyUp) in.KeyUp(e.Key);
-        if (e.EventType == PlatformEvent::Type::MouseMove) in.AddMouseDelta(e.DX, e.DY);
-        if (e.EventType == PlatformEvent::Type::Analog) in.SetAnalog(e.Key, e.Value);
-        if (e.EventType == PlatformEvent::Type::Text) in.TextTyped += e.Key;
-        break;
-    }
+  const bool cursorFree = pc == nullptr || pc->bShowMouseCursor || pc->GetInputMode() != InputMode::GameOnly;
+  if (cursorFree && !Window->IsOffscreen()) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    GetWidgetLayer(*EnginePtr)->MouseMove(static_cast<float>(x), static_cast<float>(y));
   }
+  for (const PlatformEvent& e : events) ProcessInputEvent(*EnginePtr, e);
   const bool playing = pc != nullptr && !pc->bShowMouseCursor && pc->GetInputMode() == InputMode::GameOnly;
   Window->SetRelativeMouse(playing && PlatformApplication::AppHasFocus());
+}
+
+WidgetLayer* GameViewportClient::GetWidgetLayer(Engine& engine) { return engine.GetSubsystem<WidgetLayer>(); }
+
+void GameViewportClient::AddViewportWidgetContent(std::shared_ptr<SWidget> widget, int32_t zOrder) {
+  Engine* engine = Engine::Get();
+  if (engine == nullptr) return;
+  if (!engine->OnDrawInterface) {
+    engine->OnDrawInterface = [engine](Canvas& canvas) { DrawInterface(*engine, canvas); };
+  }
+  GetWidgetLayer(*engine)->AddWidget(std::move(widget), zOrder);
+}
+
+void GameViewportClient::RemoveViewportWidgetContent(const std::shared_ptr<SWidget>& widget) {
+  if (Engine* engine = Engine::Get()) GetWidgetLayer(*engine)->RemoveWidget(widget);
+}
+
+void GameViewportClient::DrawInterface(Engine& engine, Canvas& canvas) {
+  if (WidgetLayer* layer = engine.FindSubsystem<WidgetLayer>()) layer->Paint(canvas);
+  if (Console* console = engine.FindSubsystem<Console>()) console->Draw(canvas);
+}
+
+void GameViewportClient::ProcessInputEvent(Engine& engine, const PlatformEvent& e) {
+  World* world = engine.GetWorld();
+  PlayerController* pc = world != nullptr ? world->GetFirstPlayerController() : nullptr;
+  WidgetLayer* layer = GetWidgetLayer(engine);
+  Console* console = engine.GetSubsystem<Console>();
+  switch (e.EventType) {
+    case PlatformEvent::Type::Quit:
+      engine.RequestQuit();
+      return;
+    case PlatformEvent::Type::FocusGained:
+      PlatformApplication::SetAppHasFocus(true);
+      return;
+    case PlatformEvent::Type::FocusLost:
+      PlatformApplication::SetAppHasFocus(false);
+      if (pc != nullptr) pc->GetPlayerInput().ReleaseAll();
+      return;
+    default:
+      break;
+  }
+  // The widgets hear player 0's keys and mouse unless the game alone has them.
+  const InputMode mode = pc != nullptr ? pc->GetInputMode() : InputMode::UIOnly;
+  const bool widgets = mode != InputMode::GameOnly;
+  const bool gameToo = mode != InputMode::UIOnly;
+  const bool mouseButton = e.Key.size() > 11 && e.Key.ends_with("MouseButton");
+  PlayerInput* in = pc != nullptr ? &pc->GetPlayerInput() : nullptr;
+  switch (e.EventType) {
+    case PlatformEvent::Type::KeyDown: {
+      if (!mouseButton && console->KeyDown(e.Key)) return;
+      bool used = false;
+      if (widgets) used = mouseButton ? layer->MouseButtonDown(e.Key) : layer->KeyDown(e.Key);
+      if (!used && gameToo && in != nullptr) in->KeyDown(e.Key);
+      return;
+    }
+    case PlatformEvent::Type::KeyUp:
+      // Releases reach everyone, so that no key stays held.
+      if (mouseButton) {
+        layer->MouseButtonUp(e.Key);
+      } else {
+        layer->KeyUp(e.Key);
+      }
+      if (in != nullptr) in->KeyUp(e.Key);
+      return;
+    case PlatformEvent::Type::Text:
+      if (console->TextTyped(e.Key)) return;
+      if (widgets && layer->TextTyped(e.Key)) return;
+      if (gameToo && in != nullptr) in->TextTyped += e.Key;
+      return;
+    case PlatformEvent::Type::MouseMove:
+      if (gameToo && in != nullptr) in->AddMouseDelta(e.DX, e.DY);
+      return;
+    case PlatformEvent::Type::Analog:
+      if (gameToo && in != nullptr) in->SetAnalog(e.Key, e.Value);
+      return;
+    default:
+      return;
+  }
 }
 
 bool GameViewportClient::ViewOf(World& world, SceneView& view) {

@@ -1,6 +1,6 @@
 // The game's view onto the world: the window (or offscreen surface), the
-// frame's scene and 2D layer, input from the window to player 0, and
-// screenshots of the next frame.
+// frame's scene and 2D layer, the interface widgets over it, input from the
+// window to the widgets and player 0, and screenshots of the next frame.
 #pragma once
 
 #include <array>
@@ -10,10 +10,14 @@
 
 #include "Core/Math/Vector.h"
 
+class Canvas;
 class Engine;
 class GLRenderer;
 class PlatformWindow;
+class SWidget;
+class WidgetLayer;
 class World;
+struct PlatformEvent;
 struct MeshDraw;
 struct SceneLighting;
 struct SceneView;
@@ -39,6 +43,17 @@ class GameViewportClient {
   void RequestScreenshot(const std::string& path, bool bShowUI, bool bAddFilenameSuffix);
 
   GLRenderer& GetRenderer() { return *Renderer; }
+
+  // Interface widgets over the game, in z-order, each given the whole viewport.
+  // They live on the running engine, so they work headless too.
+  static void AddViewportWidgetContent(std::shared_ptr<SWidget> widget, int32_t zOrder = 0);
+  static void RemoveViewportWidgetContent(const std::shared_ptr<SWidget>& widget);
+  static WidgetLayer* GetWidgetLayer(Engine& engine);
+  // One input event: the console first, then the widgets as player 0's input
+  // mode lets them have it, then player 0's input for what is left.
+  static void ProcessInputEvent(Engine& engine, const PlatformEvent& event);
+  // Paints the widgets and the console over the HUD.
+  static void DrawInterface(Engine& engine, Canvas& canvas);
   // The scene of a world as the renderer takes it (also used by the benchmark).
   static void GatherScene(World& world, std::vector<MeshDraw>& draws, SceneLighting& lighting,
                           std::vector<std::vector<std::array<double, 12>>>& instanceStore);

@@ -244,4 +244,11 @@ class CVNDirector : public Actor {
   // questions and version
   // The build number of this program; the version check announces larger ones.
   static constexpr double BuiltInBuild = 202611262129.0;
+
+  // menus
+ private:
+  // The house-photo choice from the pause menu.
+  void ChooseHousePhotos(int32_t Choice);
+  // Says the notebook's closing line once in this level.
+  void TellNotebookClosed();
 };

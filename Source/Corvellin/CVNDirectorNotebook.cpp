@@ -1,0 +1,140 @@
+// The notebook: a private entry written at the notebook spot, kept with its
+// date at the top of "notebook.txt" in the Saved folder, newest first.
+#include "Core/IO/FileHelper.h"
+#include "Core/IO/Paths.h"
+#include "Core/Misc/DateTime.h"
+#include "Core/String/StringUtil.h"
+#include "Corvellin/CVNDirector.h"
+#include "Corvellin/CVNPlayer.h"
+#include "Framework/Engine.h"
+#include "Framework/GameViewportClient.h"
+#include "Framework/GameplayStatics.h"
+#include "Framework/PlayerController.h"
+#include "UI/CoreStyle.h"
+#include "UI/SBorder.h"
+#include "UI/SBox.h"
+#include "UI/SButton.h"
+#include "UI/SHorizontalBox.h"
+#include "UI/SMultiLineEditableTextBox.h"
+#include "UI/STextBlock.h"
+#include "UI/SVerticalBox.h"
+#include "UI/WidgetLayer.h"
+
+namespace {
+
+const char* const kQuestion = "What are you looking for up here?";
+const char* const kClosingLine = "You close the notebook. The page stays with you.";
+
+std::string NotebookPath() { return Paths::Combine(Paths::ProjectSavedDir(), "notebook.txt"); }
+
+std::string ReadNotebook() {
+  std::string text;
+  if (!FileHelper::LoadFileToString(text, NotebookPath())) text.clear();
+  return text;
+}
+
+// White space at both ends of an entry: blanks, tabs and line breaks.
+std::string TrimEntry(const std::string& text) {
+  const char* const blanks = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return {};
+  const size_t last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+std::shared_ptr<SButton> MakeCaptionButton(const std::string& caption, std::function<void()> action) {
+  auto button = SNew<SButton>();
+  button->Text(caption).OnClicked([action = std::move(action)] {
+    action();
+    return Reply::Handled();
+  });
+  return button;
+}
+
+}  // namespace
+
+void CVNDirector::OpenNotebook() {
+  const std::string earlier = ReadNotebook();
+  CVNDirector* self = this;
+
+  auto question = SNew<STextBlock>();
+  question->Text(kQuestion)
+      .Font(CoreStyle::GetDefaultFont("Italic", 26))
+      .ColorAndOpacity(LinearColor(0.15f, 0.14f, 0.18f, 1));
+  auto privacy = SNew<STextBlock>();
+  privacy->Text("Nobody else reads this. It stays on this computer.")
+      .Font(CoreStyle::GetDefaultFont("Regular", 13))
+      .ColorAndOpacity(LinearColor(0.40f, 0.38f, 0.40f, 1));
+  auto box = SNew<SMultiLineEditableTextBox>();
+  box->Font(CoreStyle::GetDefaultFont("Regular", 18)).AutoWrapText(true);
+  auto buttons = SNew<SHorizontalBox>();
+  buttons->AddSlot().AutoWidth().Content(MakeCaptionButton("keep it", [self] { self->CloseNotebook(true); }));
+  buttons->AddSlot().AutoWidth().Padding(Margin(16, 0)).Content(MakeCaptionButton("close the notebook", [self] {
+    self->CloseNotebook(false);
+  }));
+  auto entries = SNew<STextBlock>();
+  entries->Text(earlier.empty() ? std::string() : "earlier:\n" + earlier)
+      .ColorAndOpacity(LinearColor(0.32f, 0.30f, 0.34f, 1))
+      .AutoWrapText(true);
+
+  auto column = SNew<SVerticalBox>();
+  column->AddSlot().AutoHeight().Padding(Margin(0, 0)).Content(question);
+  column->AddSlot().AutoHeight().Padding(Margin(0, 6)).Content(privacy);
+  column->AddSlot().FillHeight(0.45f).Padding(Margin(0, 12)).Content(box);
+  column->AddSlot().AutoHeight().Padding(Margin(0, 8)).Content(buttons);
+  column->AddSlot().FillHeight(0.55f).Padding(Margin(0, 12)).Content(entries);
+
+  auto paper = SNew<SBorder>();
+  paper->BorderImage(CoreStyle::GetBrush("Border"))
+      .BorderBackgroundColor(LinearColor(0.96f, 0.94f, 0.88f, 1))
+      .Padding(Margin(36))
+      .Content(column);
+  auto panel = SNew<SBox>();
+  panel->WidthOverride(820).HeightOverride(760).Content(paper);
+  auto root = SNew<SBox>();
+  root->HAlign(HAlign::Center).VAlign(VAlign::Center).Content(panel);
+
+  NotebookWidget = root;
+  NotebookTextBox = box;
+  GameViewportClient::AddViewportWidgetContent(NotebookWidget, 50);
+  if (PlayerController* pc = GameplayStatics::GetPlayerController(GetWorld(), 0)) {
+    pc->bShowMouseCursor = true;
+    pc->SetInputMode(InputMode::GameAndUI);
+    if (Engine* engine = Engine::Get()) GameViewportClient::GetWidgetLayer(*engine)->SetKeyboardFocus(box);
+  }
+  if (CVNPlayer* player = Player.Get()) player->InputEnabled = false;
+  State = 4;
+  StateTime = 0;
+}
+
+void CVNDirector::CloseNotebook(bool keep) {
+  if (keep && NotebookTextBox) {
+    const std::string entry = TrimEntry(NotebookTextBox->GetText());
+    if (!entry.empty()) {
+      const std::string old = ReadNotebook();
+      std::string text = DateTime::Now().ToString("%b %d") + " \xC2\xB7 " + entry;
+      if (!old.empty()) text += "\n" + old;
+      // Written whole to a temporary and renamed over the old file, so a
+      // failed write leaves the earlier entries as they were.
+      FileHelper::SaveStringToFile(text, NotebookPath(), EncodingOptions::ForceUTF8);
+      TellNotebookClosed();
+    }
+  }
+  if (NotebookWidget) GameViewportClient::RemoveViewportWidgetContent(NotebookWidget);
+  NotebookWidget.reset();
+  NotebookTextBox.reset();
+  if (PlayerController* pc = GameplayStatics::GetPlayerController(GetWorld(), 0)) {
+    pc->bShowMouseCursor = false;
+    pc->SetInputMode(InputMode::GameOnly);
+  }
+  if (CVNPlayer* player = Player.Get()) player->InputEnabled = true;
+  State = 1;
+  StateTime = 0;
+}
+
+void CVNDirector::TellNotebookClosed() {
+  // As TellOnce with the key "note" and no pool: said at most once per level.
+  if (SaidKeys.count("note") != 0) return;
+  SaidKeys.insert("note");
+  LineQueue.push_back({kClosingLine, 5.5f});
+}
