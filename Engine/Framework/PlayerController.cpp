@@ -56,7 +56,7 @@ void PlayerController::GetInputMouseDelta(float& deltaX, float& deltaY) const {
   deltaY = static_cast<float>(Input.MouseDeltaY);
 }
 
-void PlayerController::SetInputMode(InputMode mode, std::shared_ptr<Widget> focus) {
+void PlayerController::SetInputMode(InputMode mode, std::shared_ptr<SWidget> focus) {
   Mode = mode;
   FocusWidget = std::move(focus);
 }

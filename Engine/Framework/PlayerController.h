@@ -9,7 +9,7 @@
 
 class PlayerCameraManager;
 class HUD;
-class Widget;
+class SWidget;
 
 enum class InputMode { GameOnly, GameAndUI, UIOnly };
 
@@ -32,9 +32,9 @@ class PlayerController : public Controller {
   const PlayerInput& GetPlayerInput() const { return Input; }
 
   // Where input goes; the game reads keys only outside UIOnly.
-  void SetInputMode(InputMode mode, std::shared_ptr<Widget> focus = nullptr);
+  void SetInputMode(InputMode mode, std::shared_ptr<SWidget> focus = nullptr);
   InputMode GetInputMode() const { return Mode; }
-  const std::shared_ptr<Widget>& GetFocusWidget() const { return FocusWidget; }
+  const std::shared_ptr<SWidget>& GetFocusWidget() const { return FocusWidget; }
   bool bShowMouseCursor = false;
 
   PlayerCameraManager* PlayerCameraManagerActor = nullptr;
@@ -48,5 +48,5 @@ class PlayerController : public Controller {
  private:
   PlayerInput Input;
   InputMode Mode = InputMode::GameOnly;
-  std::shared_ptr<Widget> FocusWidget;
+  std::shared_ptr<SWidget> FocusWidget;
 };
