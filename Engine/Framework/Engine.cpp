@@ -14,6 +14,7 @@
 #include "Framework/PlayerController.h"
 #include "Framework/SoundEngine.h"
 #include "Framework/World.h"
+#include "Net/HttpModule.h"
 
 namespace {
 Engine* GEngine = nullptr;
@@ -101,6 +102,8 @@ void Engine::UpdateCameras(float deltaSeconds) {
 
 void Engine::Tick(float deltaSeconds) {
   ++FrameNumber;
+  // Finished requests hand their completions to the game thread here.
+  HttpModule::Get().Tick();
   if (CurrentWorld) {
     CurrentWorld->Tick(deltaSeconds);
     GetSubsystem<SoundEngine>()->AudioFrame(*CurrentWorld, deltaSeconds);
