@@ -54,9 +54,7 @@ bool Actor::Destroy() {
   return OwningWorld->DestroyActor(this);
 }
 
-bool Actor::ActorHasTag(const std::string& tag) const {
-  return std::find(Tags.begin(), Tags.end(), tag) != Tags.end();
-}
+bool Actor::ActorHasTag(const std::string& tag) const { return std::find(Tags.begin(), Tags.end(), tag) != Tags.end(); }
 
 void Actor::SetActorHiddenInGame(bool hidden) {
   if (bHidden == hidden) return;
@@ -86,8 +84,7 @@ void Actor::AddOwnedComponent(ActorComponent* component) {
 }
 
 void Actor::RemoveOwnedComponent(ActorComponent* component) {
-  OwnedComponents.erase(std::remove(OwnedComponents.begin(), OwnedComponents.end(), component),
-                        OwnedComponents.end());
+  OwnedComponents.erase(std::remove(OwnedComponents.begin(), OwnedComponents.end(), component), OwnedComponents.end());
   if (component == RootComponent) RootComponent = nullptr;
   component->MarkPendingKill();
   ReleaseSubobject(component);

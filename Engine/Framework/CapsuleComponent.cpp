@@ -5,11 +5,10 @@
 #include <cmath>
 
 Class* CapsuleComponent::StaticClass() {
-  static Class* C =
-      ClassBuilder<CapsuleComponent, PrimitiveComponent>("/Script/Engine", "CapsuleComponent", "Engine")
-          .Prop("CapsuleRadius", &CapsuleComponent::CapsuleRadius, CPF_Edit)
-          .Prop("CapsuleHalfHeight", &CapsuleComponent::CapsuleHalfHeight, CPF_Edit)
-          .Build();
+  static Class* C = ClassBuilder<CapsuleComponent, PrimitiveComponent>("/Script/Engine", "CapsuleComponent", "Engine")
+                        .Prop("CapsuleRadius", &CapsuleComponent::CapsuleRadius, CPF_Edit)
+                        .Prop("CapsuleHalfHeight", &CapsuleComponent::CapsuleHalfHeight, CPF_Edit)
+                        .Build();
   return C;
 }
 

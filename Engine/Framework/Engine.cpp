@@ -96,7 +96,8 @@ bool Engine::LoadMapWith(const std::string& levelPath, const std::string& option
 void Engine::UpdateCameras(float deltaSeconds) {
   if (!CurrentWorld) return;
   for (PlayerController* pc : CurrentWorld->GetPlayerControllers()) {
-    if (IsValid(pc) && pc->GetPlayerCameraManager() != nullptr) pc->GetPlayerCameraManager()->UpdateCamera(deltaSeconds);
+    if (IsValid(pc) && pc->GetPlayerCameraManager() != nullptr)
+      pc->GetPlayerCameraManager()->UpdateCamera(deltaSeconds);
   }
 }
 

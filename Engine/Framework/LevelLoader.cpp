@@ -38,8 +38,7 @@ void SetProperties(Object* target, const nlohmann::json& props, const std::strin
       continue;
     }
     if (!p->SetFromJson(target, it.value())) {
-      Log::Warning("%s: bad value for %s.%s", where.c_str(), target->GetClass()->GetName().c_str(),
-                   it.key().c_str());
+      Log::Warning("%s: bad value for %s.%s", where.c_str(), target->GetClass()->GetName().c_str(), it.key().c_str());
     }
   }
 }
@@ -88,7 +87,8 @@ Actor* SpawnPlaced(World& world, const nlohmann::json& entry, const std::string&
       if (wasRegistered) c->RegisterComponent();
     }
   }
-  if (entry.contains("hidden") && entry["hidden"].is_boolean()) actor->SetActorHiddenInGame(entry["hidden"].get<bool>());
+  if (entry.contains("hidden") && entry["hidden"].is_boolean())
+    actor->SetActorHiddenInGame(entry["hidden"].get<bool>());
   if (entry.contains("collision") && entry["collision"].is_boolean()) {
     actor->SetActorEnableCollision(entry["collision"].get<bool>());
   }

@@ -6,8 +6,7 @@
 #include "Framework/PlayerController.h"
 
 Class* PlayerCameraManager::StaticClass() {
-  static Class* C =
-      ClassBuilder<PlayerCameraManager, Actor>("/Script/Engine", "PlayerCameraManager", "Engine").Build();
+  static Class* C = ClassBuilder<PlayerCameraManager, Actor>("/Script/Engine", "PlayerCameraManager", "Engine").Build();
   return C;
 }
 

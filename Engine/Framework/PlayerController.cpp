@@ -38,13 +38,9 @@ void PlayerController::UpdateRotation() {
 
 bool PlayerController::IsInputKeyDown(const std::string& key) const { return Input.Down.count(key) != 0; }
 
-bool PlayerController::WasInputKeyJustPressed(const std::string& key) const {
-  return Input.Pressed.count(key) != 0;
-}
+bool PlayerController::WasInputKeyJustPressed(const std::string& key) const { return Input.Pressed.count(key) != 0; }
 
-bool PlayerController::WasInputKeyJustReleased(const std::string& key) const {
-  return Input.Released.count(key) != 0;
-}
+bool PlayerController::WasInputKeyJustReleased(const std::string& key) const { return Input.Released.count(key) != 0; }
 
 float PlayerController::GetInputAnalogKeyState(const std::string& key) const {
   auto it = Input.Analog.find(key);

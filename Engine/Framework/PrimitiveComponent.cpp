@@ -6,11 +6,10 @@
 #include "Framework/Actor.h"
 
 Class* PrimitiveComponent::StaticClass() {
-  static Class* C =
-      ClassBuilder<PrimitiveComponent, SceneComponent>("/Script/Engine", "PrimitiveComponent", "Engine")
-          .Prop("CollisionProfileName", &PrimitiveComponent::CollisionProfileName, CPF_Edit)
-          .Prop("bCastShadow", &PrimitiveComponent::bCastShadow, CPF_Edit)
-          .Build();
+  static Class* C = ClassBuilder<PrimitiveComponent, SceneComponent>("/Script/Engine", "PrimitiveComponent", "Engine")
+                        .Prop("CollisionProfileName", &PrimitiveComponent::CollisionProfileName, CPF_Edit)
+                        .Prop("bCastShadow", &PrimitiveComponent::bCastShadow, CPF_Edit)
+                        .Build();
   return C;
 }
 
@@ -31,8 +30,8 @@ bool PrimitiveComponent::IsCollisionEnabled() const {
 }
 
 bool PrimitiveComponent::IsQueryCollisionEnabled() const {
-  return IsCollisionEnabled() && (CollisionEnabled == ECollisionEnabled::QueryOnly ||
-                                  CollisionEnabled == ECollisionEnabled::QueryAndPhysics);
+  return IsCollisionEnabled() &&
+         (CollisionEnabled == ECollisionEnabled::QueryOnly || CollisionEnabled == ECollisionEnabled::QueryAndPhysics);
 }
 
 void PrimitiveComponent::SetCollisionProfileName(const std::string& profile) {

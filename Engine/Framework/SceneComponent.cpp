@@ -119,12 +119,18 @@ Vector SceneComponent::GetUpVector() const { return ComponentToWorld.GetRotation
 void SceneComponent::SetWorldTransformInternal(const Transform& world, TeleportType teleport) {
   Transform relative = world;
   if (AttachParent != nullptr) relative = RelativeTo(world, AttachParent->GetComponentTransform());
-  if (!bAbsoluteLocation) RelativeLocation = relative.GetLocation();
-  else RelativeLocation = world.GetLocation();
-  if (!bAbsoluteRotation) RelativeRotation = relative.Rotator();
-  else RelativeRotation = world.Rotator();
-  if (!bAbsoluteScale) RelativeScale3D = relative.GetScale3D();
-  else RelativeScale3D = world.GetScale3D();
+  if (!bAbsoluteLocation)
+    RelativeLocation = relative.GetLocation();
+  else
+    RelativeLocation = world.GetLocation();
+  if (!bAbsoluteRotation)
+    RelativeRotation = relative.Rotator();
+  else
+    RelativeRotation = world.Rotator();
+  if (!bAbsoluteScale)
+    RelativeScale3D = relative.GetScale3D();
+  else
+    RelativeScale3D = world.GetScale3D();
   ComponentToWorld = world;
   PropagateTransform(teleport);
 }
@@ -211,8 +217,6 @@ Box SceneComponent::GetBounds() const {
   return Box(p, p);
 }
 
-void SceneComponent::OnRegister() {
-  UpdateComponentToWorld();
-}
+void SceneComponent::OnRegister() { UpdateComponentToWorld(); }
 
 void SceneComponent::OnUnregister() {}

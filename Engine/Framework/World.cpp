@@ -50,8 +50,10 @@ Actor* World::SpawnActor(Class* cls, const Transform& transform, const ActorSpaw
   if (SceneComponent* root = actor->GetRootComponent()) root->SetRelativeTransform(transform);
   Actors.push_back(actor);
   if (auto* pc = dynamic_cast<PlayerController*>(actor)) AddPlayerController(pc);
-  if (bBegunPlay && !params.bDeferBeginPlay) actor->DispatchBeginPlay();
-  else actor->RegisterAllComponents();
+  if (bBegunPlay && !params.bDeferBeginPlay)
+    actor->DispatchBeginPlay();
+  else
+    actor->RegisterAllComponents();
   return actor;
 }
 

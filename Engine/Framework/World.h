@@ -13,15 +13,20 @@
 #include "Framework/Actor.h"
 #include "Framework/CollisionQueryParams.h"
 #include "Framework/HitResult.h"
+#include "Framework/TickFunction.h"
 #include "Physics/CollisionShape.h"
 #include "Physics/CollisionTypes.h"
-#include "Framework/TickFunction.h"
 
 class Actor;
 class GameModeBase;
 class PlayerController;
 
-enum class SpawnActorCollisionHandlingMethod { Default, AlwaysSpawn, AdjustIfPossibleButAlwaysSpawn, DontSpawnIfColliding };
+enum class SpawnActorCollisionHandlingMethod {
+  Default,
+  AlwaysSpawn,
+  AdjustIfPossibleButAlwaysSpawn,
+  DontSpawnIfColliding
+};
 
 struct ActorSpawnParameters {
   std::string Name;

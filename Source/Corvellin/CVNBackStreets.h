@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Audio/SoundAttenuation.h"
+#include "Audio/SoundBase.h"
 #include "Core/Math/Vector.h"
 #include "Framework/Actor.h"
-#include "Audio/SoundBase.h"
-#include "Audio/SoundAttenuation.h"
 #include "Framework/AudioComponent.h"
 
 class CVNBackStreets : public Actor {

@@ -6,9 +6,9 @@
 
 #include "Core/Math/Vector.h"
 #include "Framework/Actor.h"
-#include "Render/StaticMesh.h"
-#include "Render/MaterialInterface.h"
 #include "Render/MaterialInstanceDynamic.h"
+#include "Render/MaterialInterface.h"
+#include "Render/StaticMesh.h"
 
 class CVNGrassField : public Actor {
   CVN_CLASS(CVNGrassField, Actor)

@@ -1,6 +1,5 @@
 // Registration and construction of the motel rooms.
 #include "Corvellin/CVNCrowd.h"
-
 #include "Framework/SceneComponent.h"
 
 Class* CVNHorrorRooms::StaticClass() {

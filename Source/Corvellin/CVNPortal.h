@@ -6,12 +6,12 @@
 
 #include "Core/Math/Vector.h"
 #include "Framework/Actor.h"
-#include "Render/StaticMesh.h"
-#include "Render/MaterialInterface.h"
-#include "Render/MaterialInstanceDynamic.h"
-#include "Render/TextureRenderTarget2D.h"
-#include "Framework/StaticMeshComponent.h"
 #include "Framework/SceneCaptureComponent2D.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Render/MaterialInstanceDynamic.h"
+#include "Render/MaterialInterface.h"
+#include "Render/StaticMesh.h"
+#include "Render/TextureRenderTarget2D.h"
 
 class CVNPortal : public Actor {
   CVN_CLASS(CVNPortal, Actor)

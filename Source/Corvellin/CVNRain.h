@@ -6,8 +6,8 @@
 
 #include "Core/Math/Vector.h"
 #include "Framework/Actor.h"
-#include "Framework/StaticMeshComponent.h"
 #include "Framework/AudioComponent.h"
+#include "Framework/StaticMeshComponent.h"
 #include "Render/MaterialInstanceDynamic.h"
 
 class CVNRain : public Actor {

@@ -18,8 +18,6 @@ Class* CVNStreetLife::StaticClass() {
   return C;
 }
 
-CVNStreetLife::CVNStreetLife() {
-  PrimaryActorTick.bCanEverTick = true;
-}
+CVNStreetLife::CVNStreetLife() { PrimaryActorTick.bCanEverTick = true; }
 
 CVNStreetLife::~CVNStreetLife() = default;

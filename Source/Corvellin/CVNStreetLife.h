@@ -6,9 +6,9 @@
 
 #include "Core/Math/Vector.h"
 #include "Framework/Actor.h"
-#include "Render/MaterialInstanceDynamic.h"
-#include "Framework/PointLightComponent.h"
 #include "Framework/LocalLightComponent.h"
+#include "Framework/PointLightComponent.h"
+#include "Render/MaterialInstanceDynamic.h"
 
 class CVNStreetLife : public Actor {
   CVN_CLASS(CVNStreetLife, Actor)

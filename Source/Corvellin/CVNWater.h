@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Audio/SoundBase.h"
 #include "Core/Math/Vector.h"
 #include "Framework/Actor.h"
+#include "Framework/StaticMeshComponent.h"
 #include "Render/MaterialInstanceDynamic.h"
 #include "Render/TextureRenderTarget2D.h"
-#include "Audio/SoundBase.h"
-#include "Framework/StaticMeshComponent.h"
 
 class CVNWater : public Actor {
   CVN_CLASS(CVNWater, Actor)

@@ -24,12 +24,11 @@ namespace {
 
 struct ClassRegistrations {
   ClassRegistrations() {
-    for (auto getter : {&CVNBackStreets::StaticClass, &CVNCrowd::StaticClass, &CVNDayCycle::StaticClass,
-                        &CVNDirector::StaticClass, &CVNGameMode::StaticClass, &CVNGrassField::StaticClass,
-                        &CVNHUD::StaticClass, &CVNHorrorRooms::StaticClass, &CVNPlayer::StaticClass,
-                        &CVNPortal::StaticClass, &CVNRain::StaticClass, &CVNSoundscape::StaticClass,
-                        &CVNSpot::StaticClass, &CVNStairLoop::StaticClass, &CVNStreetLife::StaticClass,
-                        &CVNWater::StaticClass}) {
+    for (auto getter :
+         {&CVNBackStreets::StaticClass, &CVNCrowd::StaticClass, &CVNDayCycle::StaticClass, &CVNDirector::StaticClass,
+          &CVNGameMode::StaticClass, &CVNGrassField::StaticClass, &CVNHUD::StaticClass, &CVNHorrorRooms::StaticClass,
+          &CVNPlayer::StaticClass, &CVNPortal::StaticClass, &CVNRain::StaticClass, &CVNSoundscape::StaticClass,
+          &CVNSpot::StaticClass, &CVNStairLoop::StaticClass, &CVNStreetLife::StaticClass, &CVNWater::StaticClass}) {
       getter();
     }
   }
@@ -50,7 +49,8 @@ AutoConsoleVariable<int32_t> CVarWatchTest(
     "cvn.WatchTest", 0, "Test only: the watcher may appear right away and in plain view (for screenshots)");
 AutoConsoleVariable<int32_t> CVarPortalCut(
     "cvn.PortalCut", 0, "1: tell the renderer the camera cut when you walk through a portal (resets temporal history)");
-AutoConsoleVariable<float> CVarPortalRes("cvn.PortalRes", 1.0f, "Portal picture resolution as a fraction of the screen");
+AutoConsoleVariable<float> CVarPortalRes("cvn.PortalRes", 1.0f,
+                                         "Portal picture resolution as a fraction of the screen");
 AutoConsoleVariable<int32_t> CVarWaterSim(
     "cvn.WaterSim", -1,
     "Water ripples: -1 picks from Effects quality (High and up simulate), 0 ring sprites, 1 full simulation.");

@@ -1,218 +1,202 @@
 // The ini cache: typed reads and writes, flushing and reloading, and files that are missing,
 // hand-edited or plain junk.
-#include "Core/Config/ConfigCacheIni.h"
-#include "Core/IO/FileHelper.h"
-#include "Core/Misc/Log.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "Core/Config/ConfigCacheIni.h"
+#include "Core/IO/FileHelper.h"
+#include "Core/Misc/Log.h"
+
 namespace fs = std::filesystem;
 
-namespace
-{
-class ConfigCacheIniTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "cvn-ini-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        Dir = pattern;
-        Ini = Dir + "/Config/GameUserSettings.ini";
-        Log::SetQuiet(true);
-    }
-    void TearDown() override
-    {
-        Log::SetQuiet(false);
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
-    }
-    void WriteIni(const std::string& text) const
-    {
-        ASSERT_TRUE(FileHelper::SaveStringToFile(text, Ini, EncodingOptions::ForceUTF8WithoutBOM));
-    }
-    std::string ReadIni() const
-    {
-        std::string text;
-        FileHelper::LoadFileToString(text, Ini);
-        return text;
-    }
+namespace {
+class ConfigCacheIniTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "cvn-ini-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+    Ini = Dir + "/Config/GameUserSettings.ini";
+    Log::SetQuiet(true);
+  }
+  void TearDown() override {
+    Log::SetQuiet(false);
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+  }
+  void WriteIni(const std::string& text) const {
+    ASSERT_TRUE(FileHelper::SaveStringToFile(text, Ini, EncodingOptions::ForceUTF8WithoutBOM));
+  }
+  std::string ReadIni() const {
+    std::string text;
+    FileHelper::LoadFileToString(text, Ini);
+    return text;
+  }
 
-    std::string Dir;
-    std::string Ini;
-    FConfigCacheIni Config;
+  std::string Dir;
+  std::string Ini;
+  FConfigCacheIni Config;
 };
 
-TEST_F(ConfigCacheIniTest, SetFlushAndReloadRoundTrip)
-{
-    Config.SetBool("CVN", "FpsDefaulted", true, Ini);
-    Config.SetString("CVN", "HardwareId", "llvmpipe (LLVM 15.0.6, 256 bits) | AMD Ryzen 7 | 16", Ini);
-    Config.SetInt("ScalabilityGroups", "sg.ViewDistanceQuality", 3, Ini);
-    Config.SetFloat("/Script/Engine.GameUserSettings", "FrameRateLimit", 60.5f, Ini);
-    Config.SetString("CVN", "Padded", "  two blanks  ", Ini);
-    EXPECT_FALSE(fs::exists(Ini)); // nothing reaches the disk before Flush
-    ASSERT_TRUE(Config.Flush(Ini));
+TEST_F(ConfigCacheIniTest, SetFlushAndReloadRoundTrip) {
+  Config.SetBool("CVN", "FpsDefaulted", true, Ini);
+  Config.SetString("CVN", "HardwareId", "llvmpipe (LLVM 15.0.6, 256 bits) | AMD Ryzen 7 | 16", Ini);
+  Config.SetInt("ScalabilityGroups", "sg.ViewDistanceQuality", 3, Ini);
+  Config.SetFloat("/Script/Engine.GameUserSettings", "FrameRateLimit", 60.5f, Ini);
+  Config.SetString("CVN", "Padded", "  two blanks  ", Ini);
+  EXPECT_FALSE(fs::exists(Ini));  // nothing reaches the disk before Flush
+  ASSERT_TRUE(Config.Flush(Ini));
 
-    FConfigCacheIni fresh;
-    bool fps = false;
-    std::string id;
-    std::string padded;
-    int32_t quality = 0;
-    float limit = 0.0f;
-    EXPECT_TRUE(fresh.GetBool("CVN", "FpsDefaulted", fps, Ini));
-    EXPECT_TRUE(fresh.GetString("cvn", "hardwareid", id, Ini));
-    EXPECT_TRUE(fresh.GetString("CVN", "Padded", padded, Ini));
-    EXPECT_TRUE(fresh.GetInt("ScalabilityGroups", "sg.ViewDistanceQuality", quality, Ini));
-    EXPECT_TRUE(fresh.GetFloat("/Script/Engine.GameUserSettings", "FrameRateLimit", limit, Ini));
-    EXPECT_TRUE(fps);
-    EXPECT_EQ(id, "llvmpipe (LLVM 15.0.6, 256 bits) | AMD Ryzen 7 | 16");
-    EXPECT_EQ(padded, "  two blanks  ");
-    EXPECT_EQ(quality, 3);
-    EXPECT_EQ(limit, 60.5f);
-    EXPECT_NE(ReadIni().find("[CVN]\nFpsDefaulted=True\nHardwareId="), std::string::npos);
+  FConfigCacheIni fresh;
+  bool fps = false;
+  std::string id;
+  std::string padded;
+  int32_t quality = 0;
+  float limit = 0.0f;
+  EXPECT_TRUE(fresh.GetBool("CVN", "FpsDefaulted", fps, Ini));
+  EXPECT_TRUE(fresh.GetString("cvn", "hardwareid", id, Ini));
+  EXPECT_TRUE(fresh.GetString("CVN", "Padded", padded, Ini));
+  EXPECT_TRUE(fresh.GetInt("ScalabilityGroups", "sg.ViewDistanceQuality", quality, Ini));
+  EXPECT_TRUE(fresh.GetFloat("/Script/Engine.GameUserSettings", "FrameRateLimit", limit, Ini));
+  EXPECT_TRUE(fps);
+  EXPECT_EQ(id, "llvmpipe (LLVM 15.0.6, 256 bits) | AMD Ryzen 7 | 16");
+  EXPECT_EQ(padded, "  two blanks  ");
+  EXPECT_EQ(quality, 3);
+  EXPECT_EQ(limit, 60.5f);
+  EXPECT_NE(ReadIni().find("[CVN]\nFpsDefaulted=True\nHardwareId="), std::string::npos);
 }
 
-TEST_F(ConfigCacheIniTest, ReadsHandEditedFiles)
-{
-    WriteIni("; user settings\n"
-             "[CVN]\n"
-             "  FpsDefaulted = yes  \n"
-             "# a note\n"
-             "HousePhotos=0\n"
-             "Rate = 0.25 \n"
-             "Empty=\n"
-             "[Other]\r\n"
-             "Flag=1\r\n"
-             "Off=False\r\n"
-             "Dup=first\n"
-             "Dup=second\n");
-    bool value = false;
-    int32_t photos = -1;
-    float rate = 0.0f;
-    std::string text = "unset";
-    EXPECT_TRUE(Config.GetBool("CVN", "fpsdefaulted", value, Ini));
-    EXPECT_TRUE(value);
-    EXPECT_TRUE(Config.GetInt("CVN", "HousePhotos", photos, Ini));
-    EXPECT_EQ(photos, 0);
-    EXPECT_TRUE(Config.GetFloat("CVN", "Rate", rate, Ini));
-    EXPECT_EQ(rate, 0.25f);
-    EXPECT_TRUE(Config.GetString("CVN", "Empty", text, Ini));
-    EXPECT_EQ(text, "");
-    EXPECT_TRUE(Config.GetBool("Other", "Flag", value, Ini));
-    EXPECT_TRUE(value);
-    EXPECT_TRUE(Config.GetBool("Other", "Off", value, Ini));
-    EXPECT_FALSE(value);
-    EXPECT_TRUE(Config.GetString("Other", "Dup", text, Ini));
-    EXPECT_EQ(text, "second");
-    EXPECT_FALSE(Config.GetString("Other", "HousePhotos", text, Ini)); // keys belong to their section
-    EXPECT_TRUE(Config.HasSection("other", Ini));
-    EXPECT_FALSE(Config.HasSection("Missing", Ini));
+TEST_F(ConfigCacheIniTest, ReadsHandEditedFiles) {
+  WriteIni(
+      "; user settings\n"
+      "[CVN]\n"
+      "  FpsDefaulted = yes  \n"
+      "# a note\n"
+      "HousePhotos=0\n"
+      "Rate = 0.25 \n"
+      "Empty=\n"
+      "[Other]\r\n"
+      "Flag=1\r\n"
+      "Off=False\r\n"
+      "Dup=first\n"
+      "Dup=second\n");
+  bool value = false;
+  int32_t photos = -1;
+  float rate = 0.0f;
+  std::string text = "unset";
+  EXPECT_TRUE(Config.GetBool("CVN", "fpsdefaulted", value, Ini));
+  EXPECT_TRUE(value);
+  EXPECT_TRUE(Config.GetInt("CVN", "HousePhotos", photos, Ini));
+  EXPECT_EQ(photos, 0);
+  EXPECT_TRUE(Config.GetFloat("CVN", "Rate", rate, Ini));
+  EXPECT_EQ(rate, 0.25f);
+  EXPECT_TRUE(Config.GetString("CVN", "Empty", text, Ini));
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(Config.GetBool("Other", "Flag", value, Ini));
+  EXPECT_TRUE(value);
+  EXPECT_TRUE(Config.GetBool("Other", "Off", value, Ini));
+  EXPECT_FALSE(value);
+  EXPECT_TRUE(Config.GetString("Other", "Dup", text, Ini));
+  EXPECT_EQ(text, "second");
+  EXPECT_FALSE(Config.GetString("Other", "HousePhotos", text, Ini));  // keys belong to their section
+  EXPECT_TRUE(Config.HasSection("other", Ini));
+  EXPECT_FALSE(Config.HasSection("Missing", Ini));
 }
 
-TEST_F(ConfigCacheIniTest, BoolSpellings)
-{
-    const std::vector<std::pair<std::string, bool>> cases = {
-        {"True", true}, {"true", true}, {"TRUE", true}, {"1", true}, {"yes", true},
-        {"False", false}, {"false", false}, {"0", false}, {"no", false}, {"", false}, {"maybe", false},
-    };
-    for (const auto& [text, expected] : cases)
-    {
-        Config.SetString("CVN", "B", text, Ini);
-        bool value = !expected;
-        EXPECT_TRUE(Config.GetBool("CVN", "B", value, Ini));
-        EXPECT_EQ(value, expected) << text;
-    }
+TEST_F(ConfigCacheIniTest, BoolSpellings) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"True", true},   {"true", true}, {"TRUE", true}, {"1", true}, {"yes", true},    {"False", false},
+      {"false", false}, {"0", false},   {"no", false},  {"", false}, {"maybe", false},
+  };
+  for (const auto& [text, expected] : cases) {
+    Config.SetString("CVN", "B", text, Ini);
+    bool value = !expected;
+    EXPECT_TRUE(Config.GetBool("CVN", "B", value, Ini));
+    EXPECT_EQ(value, expected) << text;
+  }
 }
 
-TEST_F(ConfigCacheIniTest, SavingKeepsCommentsOrderAndUnknownLines)
-{
-    WriteIni("; keep me\n[CVN]\nB=1\nA=2\nthis line has no equals sign\n\n[Z]\nK=v\n");
-    Config.SetString("CVN", "A", "3", Ini);
-    Config.SetString("CVN", "C", "4", Ini);
-    Config.SetString("New", "N", "5", Ini);
-    ASSERT_TRUE(Config.Flush(Ini));
-    EXPECT_EQ(ReadIni(), "; keep me\n[CVN]\nB=1\nA=3\nC=4\nthis line has no equals sign\n\n[Z]\nK=v\n\n[New]\nN=5\n");
+TEST_F(ConfigCacheIniTest, SavingKeepsCommentsOrderAndUnknownLines) {
+  WriteIni("; keep me\n[CVN]\nB=1\nA=2\nthis line has no equals sign\n\n[Z]\nK=v\n");
+  Config.SetString("CVN", "A", "3", Ini);
+  Config.SetString("CVN", "C", "4", Ini);
+  Config.SetString("New", "N", "5", Ini);
+  ASSERT_TRUE(Config.Flush(Ini));
+  EXPECT_EQ(ReadIni(), "; keep me\n[CVN]\nB=1\nA=3\nC=4\nthis line has no equals sign\n\n[Z]\nK=v\n\n[New]\nN=5\n");
 }
 
-TEST_F(ConfigCacheIniTest, RemovedKeyStaysRemovedAfterReload)
-{
-    WriteIni("[CVN]\nHardwareId=old pc\nFpsDefaulted=True\n");
-    EXPECT_TRUE(Config.RemoveKey("CVN", "hardwareid", Ini));
-    EXPECT_FALSE(Config.RemoveKey("CVN", "HardwareId", Ini));
-    ASSERT_TRUE(Config.Flush(Ini));
+TEST_F(ConfigCacheIniTest, RemovedKeyStaysRemovedAfterReload) {
+  WriteIni("[CVN]\nHardwareId=old pc\nFpsDefaulted=True\n");
+  EXPECT_TRUE(Config.RemoveKey("CVN", "hardwareid", Ini));
+  EXPECT_FALSE(Config.RemoveKey("CVN", "HardwareId", Ini));
+  ASSERT_TRUE(Config.Flush(Ini));
+  Config.LoadFile(Ini);
+  std::string id;
+  EXPECT_FALSE(Config.GetString("CVN", "HardwareId", id, Ini));
+  EXPECT_EQ(ReadIni(), "[CVN]\nFpsDefaulted=True\n");
+}
+
+TEST_F(ConfigCacheIniTest, LoadFileDropsUnsavedChangesAndSeesNewDiskContent) {
+  WriteIni("[CVN]\nFpsDefaulted=False\n");
+  Config.SetBool("CVN", "FpsDefaulted", true, Ini);
+  WriteIni("[CVN]\nFpsDefaulted=False\nHousePhotos=1\n");
+  Config.LoadFile(Ini);
+  bool fps = true;
+  int32_t photos = 0;
+  EXPECT_TRUE(Config.GetBool("CVN", "FpsDefaulted", fps, Ini));
+  EXPECT_FALSE(fps);
+  EXPECT_TRUE(Config.GetInt("CVN", "HousePhotos", photos, Ini));
+  EXPECT_EQ(photos, 1);
+}
+
+TEST_F(ConfigCacheIniTest, MissingEmptyAndJunkFilesAreEmptyConfigs) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty", ""},
+      {"binary", std::string("\x00\x01\xFF\xFE[CVN]\x00=\x7F", 10)},
+      {"only junk", "]]][[[\n=\n==\n[\n"},
+      {"utf-16 mark and nothing", "\xFF\xFE"},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    WriteIni(bytes);
     Config.LoadFile(Ini);
-    std::string id;
-    EXPECT_FALSE(Config.GetString("CVN", "HardwareId", id, Ini));
-    EXPECT_EQ(ReadIni(), "[CVN]\nFpsDefaulted=True\n");
+    std::string value = "kept";
+    bool flag = true;
+    EXPECT_FALSE(Config.GetString("CVN", "HardwareId", value, Ini));
+    EXPECT_FALSE(Config.GetBool("CVN", "FpsDefaulted", flag, Ini));
+    EXPECT_EQ(value, "kept");
+    EXPECT_TRUE(flag);
+  }
+  int32_t value = 7;
+  EXPECT_FALSE(Config.GetInt("CVN", "X", value, Dir + "/none.ini"));
+  EXPECT_EQ(value, 7);
+  EXPECT_TRUE(Config.Flush(Dir + "/none.ini"));  // nothing changed, nothing written
+  EXPECT_FALSE(fs::exists(Dir + "/none.ini"));
 }
 
-TEST_F(ConfigCacheIniTest, LoadFileDropsUnsavedChangesAndSeesNewDiskContent)
-{
-    WriteIni("[CVN]\nFpsDefaulted=False\n");
-    Config.SetBool("CVN", "FpsDefaulted", true, Ini);
-    WriteIni("[CVN]\nFpsDefaulted=False\nHousePhotos=1\n");
-    Config.LoadFile(Ini);
-    bool fps = true;
-    int32_t photos = 0;
-    EXPECT_TRUE(Config.GetBool("CVN", "FpsDefaulted", fps, Ini));
-    EXPECT_FALSE(fps);
-    EXPECT_TRUE(Config.GetInt("CVN", "HousePhotos", photos, Ini));
-    EXPECT_EQ(photos, 1);
+TEST_F(ConfigCacheIniTest, KeysThatWouldBreakTheFileAreRefused) {
+  Config.SetString("CVN", "a=b", "1", Ini);
+  Config.SetString("CVN", "line\nbreak", "1", Ini);
+  Config.SetString("CV]N", "k", "1", Ini);
+  Config.SetString("CVN", "Multi", "one\ntwo", Ini);
+  ASSERT_TRUE(Config.Flush(Ini));
+  EXPECT_EQ(ReadIni(), "[CVN]\nMulti=\"one\\ntwo\"\n");
+  FConfigCacheIni fresh;
+  std::string value;
+  EXPECT_TRUE(fresh.GetString("CVN", "Multi", value, Ini));
+  EXPECT_EQ(value, "one\ntwo");
 }
 
-TEST_F(ConfigCacheIniTest, MissingEmptyAndJunkFilesAreEmptyConfigs)
-{
-    const std::vector<std::pair<const char*, std::string>> cases = {
-        {"empty", ""},
-        {"binary", std::string("\x00\x01\xFF\xFE[CVN]\x00=\x7F", 10)},
-        {"only junk", "]]][[[\n=\n==\n[\n"},
-        {"utf-16 mark and nothing", "\xFF\xFE"},
-    };
-    for (const auto& [name, bytes] : cases)
-    {
-        SCOPED_TRACE(name);
-        WriteIni(bytes);
-        Config.LoadFile(Ini);
-        std::string value = "kept";
-        bool flag = true;
-        EXPECT_FALSE(Config.GetString("CVN", "HardwareId", value, Ini));
-        EXPECT_FALSE(Config.GetBool("CVN", "FpsDefaulted", flag, Ini));
-        EXPECT_EQ(value, "kept");
-        EXPECT_TRUE(flag);
-    }
-    int32_t value = 7;
-    EXPECT_FALSE(Config.GetInt("CVN", "X", value, Dir + "/none.ini"));
-    EXPECT_EQ(value, 7);
-    EXPECT_TRUE(Config.Flush(Dir + "/none.ini")); // nothing changed, nothing written
-    EXPECT_FALSE(fs::exists(Dir + "/none.ini"));
+TEST_F(ConfigCacheIniTest, FailedFlushKeepsValuesInMemoryAndReportsFalse) {
+  fs::create_directories(Ini);  // the file's place is taken by a folder
+  Config.SetBool("CVN", "FpsDefaulted", true, Ini);
+  EXPECT_FALSE(Config.Flush(Ini));
+  bool fps = false;
+  EXPECT_TRUE(Config.GetBool("CVN", "FpsDefaulted", fps, Ini));
+  EXPECT_TRUE(fps);
+  EXPECT_TRUE(fs::is_directory(Ini));
 }
-
-TEST_F(ConfigCacheIniTest, KeysThatWouldBreakTheFileAreRefused)
-{
-    Config.SetString("CVN", "a=b", "1", Ini);
-    Config.SetString("CVN", "line\nbreak", "1", Ini);
-    Config.SetString("CV]N", "k", "1", Ini);
-    Config.SetString("CVN", "Multi", "one\ntwo", Ini);
-    ASSERT_TRUE(Config.Flush(Ini));
-    EXPECT_EQ(ReadIni(), "[CVN]\nMulti=\"one\\ntwo\"\n");
-    FConfigCacheIni fresh;
-    std::string value;
-    EXPECT_TRUE(fresh.GetString("CVN", "Multi", value, Ini));
-    EXPECT_EQ(value, "one\ntwo");
-}
-
-TEST_F(ConfigCacheIniTest, FailedFlushKeepsValuesInMemoryAndReportsFalse)
-{
-    fs::create_directories(Ini); // the file's place is taken by a folder
-    Config.SetBool("CVN", "FpsDefaulted", true, Ini);
-    EXPECT_FALSE(Config.Flush(Ini));
-    bool fps = false;
-    EXPECT_TRUE(Config.GetBool("CVN", "FpsDefaulted", fps, Ini));
-    EXPECT_TRUE(fps);
-    EXPECT_TRUE(fs::is_directory(Ini));
-}
-}
+}  // namespace

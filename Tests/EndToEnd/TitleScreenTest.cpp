@@ -51,11 +51,10 @@ TEST(EndToEnd, TitleScreenOffscreen) {
   // In the sanitized build the GL driver leaks a few bytes of its own (from a
   // library it unloads, so the leak cannot be told apart); the headless tests
   // check our own code for leaks.
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
-                              std::string(bin) +
-                              "/corvellin' -Offscreen -NoSound -FixedFPS=60 -ResX=1280 -ResY=720 -SavedDir='" +
-                              (dir / "Saved").string() + "' -ExitAfterFrames=200 -ShotAtFrames=1,200 -ShotDir='" +
-                              (dir / "Shots").string() + "'";
+  const std::string command =
+      "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + std::string(bin) +
+      "/corvellin' -Offscreen -NoSound -FixedFPS=60 -ResX=1280 -ResY=720 -SavedDir='" + (dir / "Saved").string() +
+      "' -ExitAfterFrames=200 -ShotAtFrames=1,200 -ShotDir='" + (dir / "Shots").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   Image first, later;

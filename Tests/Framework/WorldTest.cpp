@@ -1,10 +1,10 @@
 // The world's frame: tick groups in order, pause, destruction and weak
 // references, level options and travel at the end of the frame.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Core/Object/WeakObjectPtr.h"
 #include "Framework/Actor.h"

@@ -1,8 +1,8 @@
 // Start of play: the first-run frame cap, the day cycle and the director,
 // and the frame cap while the window is away.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "Core/Config/ConfigCacheIni.h"
 #include "Core/Console/ConsoleManager.h"

@@ -1,9 +1,9 @@
 // The hardware check: measured once per computer, again when the computer
 // changes, the result is missing or the player asks.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <filesystem>
 
 #include "Core/Config/ConfigCacheIni.h"
 #include "Core/IO/Paths.h"

@@ -20,14 +20,22 @@ struct ClassRow {
 
 TEST(Registration, EveryGameClassIsFoundByPathWithItsBaseAndConfigSection) {
   const ClassRow rows[] = {
-      {"CVNBackStreets", "Actor", "Engine"}, {"CVNCrowd", "Actor", "Engine"},
-      {"CVNDayCycle", "Actor", "Engine"},    {"CVNDirector", "Actor", "Engine"},
-      {"CVNGameMode", "GameModeBase", "Game"}, {"CVNGrassField", "Actor", "Engine"},
-      {"CVNHUD", "HUD", "Game"},             {"CVNHorrorRooms", "Actor", "Engine"},
-      {"CVNPlayer", "Character", "Game"},    {"CVNPortal", "Actor", "Engine"},
-      {"CVNRain", "Actor", "Engine"},        {"CVNSoundscape", "Actor", "Engine"},
-      {"CVNSpot", "Actor", "Engine"},        {"CVNStairLoop", "Actor", "Engine"},
-      {"CVNStreetLife", "Actor", "Engine"},  {"CVNWater", "Actor", "Engine"},
+      {"CVNBackStreets", "Actor", "Engine"},
+      {"CVNCrowd", "Actor", "Engine"},
+      {"CVNDayCycle", "Actor", "Engine"},
+      {"CVNDirector", "Actor", "Engine"},
+      {"CVNGameMode", "GameModeBase", "Game"},
+      {"CVNGrassField", "Actor", "Engine"},
+      {"CVNHUD", "HUD", "Game"},
+      {"CVNHorrorRooms", "Actor", "Engine"},
+      {"CVNPlayer", "Character", "Game"},
+      {"CVNPortal", "Actor", "Engine"},
+      {"CVNRain", "Actor", "Engine"},
+      {"CVNSoundscape", "Actor", "Engine"},
+      {"CVNSpot", "Actor", "Engine"},
+      {"CVNStairLoop", "Actor", "Engine"},
+      {"CVNStreetLife", "Actor", "Engine"},
+      {"CVNWater", "Actor", "Engine"},
   };
   for (const ClassRow& row : rows) {
     SCOPED_TRACE(row.Name);
@@ -50,12 +58,18 @@ TEST(Registration, PropertyDefaultsComeFromTheConstructors) {
     const char* Json;
   };
   const Row rows[] = {
-      {"CVNSpot", "Id", "\"\""},           {"CVNSpot", "Radius", "130.0"},
-      {"CVNSpot", "bNeedFacing", "true"},  {"CVNCrowd", "MaxDist", "14000.0"},
-      {"CVNDayCycle", "Hour", "15.199999809265137"}, {"CVNGrassField", "CellsPerFrame", "2.0"},
-      {"CVNPortal", "HalfWidth", "49.5"},  {"CVNStairLoop", "Offset", "[0.0,0.0,-300.0]"},
-      {"CVNStairLoop", "DoorAt", "9.0"},   {"CVNStreetLife", "YellowSeconds", "3.5"},
-      {"CVNBackStreets", "bWatcher", "true"}, {"CVNDayCycle", "TowerLayerHeightKm", "8.5"},
+      {"CVNSpot", "Id", "\"\""},
+      {"CVNSpot", "Radius", "130.0"},
+      {"CVNSpot", "bNeedFacing", "true"},
+      {"CVNCrowd", "MaxDist", "14000.0"},
+      {"CVNDayCycle", "Hour", "15.199999809265137"},
+      {"CVNGrassField", "CellsPerFrame", "2.0"},
+      {"CVNPortal", "HalfWidth", "49.5"},
+      {"CVNStairLoop", "Offset", "[0.0,0.0,-300.0]"},
+      {"CVNStairLoop", "DoorAt", "9.0"},
+      {"CVNStreetLife", "YellowSeconds", "3.5"},
+      {"CVNBackStreets", "bWatcher", "true"},
+      {"CVNDayCycle", "TowerLayerHeightKm", "8.5"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.Class) + "." + row.Property);
@@ -115,10 +129,10 @@ TEST(Registration, PlaceActorsTickInTheirGroups) {
     TickingGroup Group;
     bool Ticks;
   };
-  for (const Row& row : {Row{"CVNPortal", TickingGroup::PostUpdateWork, true},
-                         Row{"CVNRain", TickingGroup::PostUpdateWork, true},
-                         Row{"CVNStairLoop", TickingGroup::PostPhysics, true},
-                         Row{"CVNWater", TickingGroup::PrePhysics, true}, Row{"CVNSpot", TickingGroup::PrePhysics, false}}) {
+  for (const Row& row :
+       {Row{"CVNPortal", TickingGroup::PostUpdateWork, true}, Row{"CVNRain", TickingGroup::PostUpdateWork, true},
+        Row{"CVNStairLoop", TickingGroup::PostPhysics, true}, Row{"CVNWater", TickingGroup::PrePhysics, true},
+        Row{"CVNSpot", TickingGroup::PrePhysics, false}}) {
     auto* actor = dynamic_cast<Actor*>(ClassRegistry::Get().Find(row.Class)->GetDefaultObject());
     ASSERT_NE(actor, nullptr);
     EXPECT_EQ(actor->PrimaryActorTick.TickGroup, row.Group) << row.Class;

@@ -15,9 +15,9 @@ class Pawn;
 class TestWorld {
  public:
   struct Options {
-    std::string CommandLine;          // switches, as the program would get them
+    std::string CommandLine;  // switches, as the program would get them
     bool bWithGameUserSettings = true;
-    std::string SavedDir;             // empty: a fresh temporary folder
+    std::string SavedDir;  // empty: a fresh temporary folder
   };
   TestWorld();
   explicit TestWorld(const Options& options);

@@ -2,361 +2,313 @@
 // they stood so that a hand-edited file survives a save by the engine.
 #include "Core/Config/ConfigCacheIni.h"
 
+#include <algorithm>
+
 #include "Core/IO/FileHelper.h"
 #include "Core/Misc/Log.h"
 #include "Core/Misc/NumberText.h"
 
-#include <algorithm>
-
 FConfigCacheIni* GConfig = nullptr;
 
-FConfigCacheIni& ConfigCache()
-{
-    static FConfigCacheIni cache;
-    return cache;
+FConfigCacheIni& ConfigCache() {
+  static FConfigCacheIni cache;
+  return cache;
 }
 
-namespace
-{
-bool EqualsIgnoreCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+namespace {
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-std::string Trimmed(const std::string& s)
-{
-    size_t begin = 0;
-    size_t end = s.size();
-    while (begin < end && IsBlank(s[begin]))
-        ++begin;
-    while (end > begin && IsBlank(s[end - 1]))
-        --end;
-    return s.substr(begin, end - begin);
+std::string Trimmed(const std::string& s) {
+  size_t begin = 0;
+  size_t end = s.size();
+  while (begin < end && IsBlank(s[begin])) ++begin;
+  while (end > begin && IsBlank(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
 }
 
-bool IsCommentOrBlank(const std::string& trimmed)
-{
-    return trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#';
+bool IsCommentOrBlank(const std::string& trimmed) {
+  return trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#';
 }
 
-std::string Unquote(const std::string& value)
-{
-    if (value.size() < 2 || value.front() != '"' || value.back() != '"')
-        return value;
-    std::string out;
-    for (size_t i = 1; i + 1 < value.size(); ++i)
-    {
-        const char c = value[i];
-        if (c == '\\' && i + 2 < value.size())
-        {
-            const char next = value[i + 1];
-            if (next == '"' || next == '\\') { out += next; ++i; continue; }
-            if (next == 'n') { out += '\n'; ++i; continue; }
-            if (next == 'r') { out += '\r'; ++i; continue; }
-        }
-        out += c;
+std::string Unquote(const std::string& value) {
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return value;
+  std::string out;
+  for (size_t i = 1; i + 1 < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '\\' && i + 2 < value.size()) {
+      const char next = value[i + 1];
+      if (next == '"' || next == '\\') {
+        out += next;
+        ++i;
+        continue;
+      }
+      if (next == 'n') {
+        out += '\n';
+        ++i;
+        continue;
+      }
+      if (next == 'r') {
+        out += '\r';
+        ++i;
+        continue;
+      }
     }
-    return out;
+    out += c;
+  }
+  return out;
 }
 
-bool NeedsQuotes(const std::string& value)
-{
-    if (value.empty())
-        return false;
-    return IsBlank(value.front()) || IsBlank(value.back()) || value.front() == '"'
-        || value.find_first_of("\r\n") != std::string::npos;
+bool NeedsQuotes(const std::string& value) {
+  if (value.empty()) return false;
+  return IsBlank(value.front()) || IsBlank(value.back()) || value.front() == '"' ||
+         value.find_first_of("\r\n") != std::string::npos;
 }
 
-std::string Quote(const std::string& value)
-{
-    std::string out = "\"";
-    for (const char c : value)
-    {
-        if (c == '"' || c == '\\') { out += '\\'; out += c; }
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
-    }
-    out += '"';
-    return out;
+std::string Quote(const std::string& value) {
+  std::string out = "\"";
+  for (const char c : value) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  out += '"';
+  return out;
 }
 
-bool IsValidKey(const std::string& key)
-{
-    return !key.empty() && key == Trimmed(key) && key.find_first_of("=\r\n") == std::string::npos
-        && key.front() != ';' && key.front() != '#' && key.front() != '[';
+bool IsValidKey(const std::string& key) {
+  return !key.empty() && key == Trimmed(key) && key.find_first_of("=\r\n") == std::string::npos && key.front() != ';' &&
+         key.front() != '#' && key.front() != '[';
 }
 
-bool IsValidSectionName(const std::string& section)
-{
-    return section == Trimmed(section) && section.find_first_of("[]\r\n") == std::string::npos;
+bool IsValidSectionName(const std::string& section) {
+  return section == Trimmed(section) && section.find_first_of("[]\r\n") == std::string::npos;
 }
 
 // Anything the engine did not write: NUL bytes or text that is not valid UTF-8.
-bool LooksBinary(const std::string& text)
-{
-    return text.find('\0') != std::string::npos || text.find("\xEF\xBF\xBD") != std::string::npos;
+bool LooksBinary(const std::string& text) {
+  return text.find('\0') != std::string::npos || text.find("\xEF\xBF\xBD") != std::string::npos;
 }
 
-bool ParseBool(const std::string& value)
-{
-    if (EqualsIgnoreCase(value, "true") || EqualsIgnoreCase(value, "yes") || EqualsIgnoreCase(value, "on"))
-        return true;
-    return NumberText::ParseInt(value) != 0;
+bool ParseBool(const std::string& value) {
+  if (EqualsIgnoreCase(value, "true") || EqualsIgnoreCase(value, "yes") || EqualsIgnoreCase(value, "on")) return true;
+  return NumberText::ParseInt(value) != 0;
 }
-}
+}  // namespace
 
-FConfigCacheIni::File FConfigCacheIni::ParseFile(const std::string& filename)
-{
-    File file;
-    file.Sections.push_back(Section{});
-    std::string text;
-    if (!FileHelper::LoadFileToString(text, filename))
-        return file; // a missing file is an empty config, no fuss
-    // A second mark after the first would otherwise become part of the first line.
-    while (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
-    if (LooksBinary(text))
-    {
-        Log::Warning("config file %s is not readable text; using defaults", filename.c_str());
-        return file;
-    }
-    size_t unreadable = 0;
-    size_t current = 0;
-    for (const std::string& raw : FileHelper::SplitLines(text))
-    {
-        const std::string trimmed = Trimmed(raw);
-        if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']')
-        {
-            // A repeated header continues the earlier section.
-            const std::string name = Trimmed(trimmed.substr(1, trimmed.size() - 2));
-            const Section* existing = FindSection(file, name);
-            if (existing == nullptr)
-            {
-                file.Sections.push_back(Section{name, {}, false});
-                existing = &file.Sections.back();
-            }
-            current = static_cast<size_t>(existing - file.Sections.data());
-            continue;
-        }
-        Section& section = file.Sections[current];
-        const size_t equals = trimmed.find('=');
-        const std::string key = equals == std::string::npos ? std::string() : Trimmed(trimmed.substr(0, equals));
-        if (IsCommentOrBlank(trimmed) || key.empty())
-        {
-            if (!IsCommentOrBlank(trimmed))
-                ++unreadable;
-            section.Lines.push_back(Line{{}, {}, raw});
-            continue;
-        }
-        const std::string value = Unquote(Trimmed(trimmed.substr(equals + 1)));
-        if (Line* existing = FindKey(section, key))
-            existing->Value = value; // the last of repeated keys counts
-        else
-            section.Lines.push_back(Line{key, value, {}});
-    }
-    if (unreadable > 0)
-        Log::Warning("config file %s: ignored %zu unreadable line(s)", filename.c_str(), unreadable);
+FConfigCacheIni::File FConfigCacheIni::ParseFile(const std::string& filename) {
+  File file;
+  file.Sections.push_back(Section{});
+  std::string text;
+  if (!FileHelper::LoadFileToString(text, filename)) return file;  // a missing file is an empty config, no fuss
+  // A second mark after the first would otherwise become part of the first line.
+  while (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  if (LooksBinary(text)) {
+    Log::Warning("config file %s is not readable text; using defaults", filename.c_str());
     return file;
+  }
+  size_t unreadable = 0;
+  size_t current = 0;
+  for (const std::string& raw : FileHelper::SplitLines(text)) {
+    const std::string trimmed = Trimmed(raw);
+    if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
+      // A repeated header continues the earlier section.
+      const std::string name = Trimmed(trimmed.substr(1, trimmed.size() - 2));
+      const Section* existing = FindSection(file, name);
+      if (existing == nullptr) {
+        file.Sections.push_back(Section{name, {}, false});
+        existing = &file.Sections.back();
+      }
+      current = static_cast<size_t>(existing - file.Sections.data());
+      continue;
+    }
+    Section& section = file.Sections[current];
+    const size_t equals = trimmed.find('=');
+    const std::string key = equals == std::string::npos ? std::string() : Trimmed(trimmed.substr(0, equals));
+    if (IsCommentOrBlank(trimmed) || key.empty()) {
+      if (!IsCommentOrBlank(trimmed)) ++unreadable;
+      section.Lines.push_back(Line{{}, {}, raw});
+      continue;
+    }
+    const std::string value = Unquote(Trimmed(trimmed.substr(equals + 1)));
+    if (Line* existing = FindKey(section, key))
+      existing->Value = value;  // the last of repeated keys counts
+    else
+      section.Lines.push_back(Line{key, value, {}});
+  }
+  if (unreadable > 0) Log::Warning("config file %s: ignored %zu unreadable line(s)", filename.c_str(), unreadable);
+  return file;
 }
 
-FConfigCacheIni::File& FConfigCacheIni::FindOrLoad(const std::string& filename)
-{
-    auto found = Files.find(filename);
-    if (found == Files.end())
-        found = Files.emplace(filename, ParseFile(filename)).first;
-    return found->second;
+FConfigCacheIni::File& FConfigCacheIni::FindOrLoad(const std::string& filename) {
+  auto found = Files.find(filename);
+  if (found == Files.end()) found = Files.emplace(filename, ParseFile(filename)).first;
+  return found->second;
 }
 
-FConfigCacheIni::Section* FConfigCacheIni::FindSection(File& file, const std::string& section)
-{
-    for (Section& candidate : file.Sections)
-        if (EqualsIgnoreCase(candidate.Name, section))
-            return &candidate;
-    return nullptr;
+FConfigCacheIni::Section* FConfigCacheIni::FindSection(File& file, const std::string& section) {
+  for (Section& candidate : file.Sections)
+    if (EqualsIgnoreCase(candidate.Name, section)) return &candidate;
+  return nullptr;
 }
 
-FConfigCacheIni::Line* FConfigCacheIni::FindKey(Section& section, const std::string& key)
-{
-    for (Line& line : section.Lines)
-        if (!line.Key.empty() && EqualsIgnoreCase(line.Key, key))
-            return &line;
-    return nullptr;
+FConfigCacheIni::Line* FConfigCacheIni::FindKey(Section& section, const std::string& key) {
+  for (Line& line : section.Lines)
+    if (!line.Key.empty() && EqualsIgnoreCase(line.Key, key)) return &line;
+  return nullptr;
 }
 
 bool FConfigCacheIni::FindValue(const std::string& section, const std::string& key, std::string& value,
-                                const std::string& filename)
-{
-    const std::lock_guard<std::mutex> lock(Mutex);
-    Section* found = FindSection(FindOrLoad(filename), section);
-    Line* line = found != nullptr ? FindKey(*found, key) : nullptr;
-    if (line == nullptr)
-        return false;
-    value = line->Value;
-    return true;
+                                const std::string& filename) {
+  const std::lock_guard<std::mutex> lock(Mutex);
+  Section* found = FindSection(FindOrLoad(filename), section);
+  Line* line = found != nullptr ? FindKey(*found, key) : nullptr;
+  if (line == nullptr) return false;
+  value = line->Value;
+  return true;
 }
 
-bool FConfigCacheIni::GetBool(const std::string& section, const std::string& key, bool& value, const std::string& filename)
-{
-    std::string text;
-    if (!FindValue(section, key, text, filename))
-        return false;
-    value = ParseBool(text);
-    return true;
+bool FConfigCacheIni::GetBool(const std::string& section, const std::string& key, bool& value,
+                              const std::string& filename) {
+  std::string text;
+  if (!FindValue(section, key, text, filename)) return false;
+  value = ParseBool(text);
+  return true;
 }
 
-bool FConfigCacheIni::GetInt(const std::string& section, const std::string& key, int32_t& value, const std::string& filename)
-{
-    std::string text;
-    if (!FindValue(section, key, text, filename))
-        return false;
-    value = NumberText::ParseInt(text);
-    return true;
+bool FConfigCacheIni::GetInt(const std::string& section, const std::string& key, int32_t& value,
+                             const std::string& filename) {
+  std::string text;
+  if (!FindValue(section, key, text, filename)) return false;
+  value = NumberText::ParseInt(text);
+  return true;
 }
 
-bool FConfigCacheIni::GetFloat(const std::string& section, const std::string& key, float& value, const std::string& filename)
-{
-    std::string text;
-    if (!FindValue(section, key, text, filename))
-        return false;
-    value = NumberText::ParseFloat(text);
-    return true;
+bool FConfigCacheIni::GetFloat(const std::string& section, const std::string& key, float& value,
+                               const std::string& filename) {
+  std::string text;
+  if (!FindValue(section, key, text, filename)) return false;
+  value = NumberText::ParseFloat(text);
+  return true;
 }
 
 bool FConfigCacheIni::GetString(const std::string& section, const std::string& key, std::string& value,
-                                const std::string& filename)
-{
-    return FindValue(section, key, value, filename);
+                                const std::string& filename) {
+  return FindValue(section, key, value, filename);
 }
 
 void FConfigCacheIni::SetString(const std::string& section, const std::string& key, const std::string& value,
-                                const std::string& filename)
-{
-    if (!IsValidKey(key) || !IsValidSectionName(section))
-    {
-        Log::Warning("config: refused to store key \"%s\" in section \"%s\"", key.c_str(), section.c_str());
-        return;
+                                const std::string& filename) {
+  if (!IsValidKey(key) || !IsValidSectionName(section)) {
+    Log::Warning("config: refused to store key \"%s\" in section \"%s\"", key.c_str(), section.c_str());
+    return;
+  }
+  const std::lock_guard<std::mutex> lock(Mutex);
+  File& file = FindOrLoad(filename);
+  Section* target = FindSection(file, section);
+  if (target == nullptr) {
+    file.Sections.push_back(Section{section, {}, true});
+    target = &file.Sections.back();
+  }
+  if (Line* line = FindKey(*target, key)) {
+    if (line->Value == value) return;
+    line->Value = value;
+  } else {
+    // New keys go after the section's last key, before trailing blank lines and comments.
+    auto insertAt = target->Lines.end();
+    while (insertAt != target->Lines.begin() && std::prev(insertAt)->Key.empty()) --insertAt;
+    target->Lines.insert(insertAt, Line{key, value, {}});
+  }
+  file.Dirty = true;
+}
+
+void FConfigCacheIni::SetBool(const std::string& section, const std::string& key, bool value,
+                              const std::string& filename) {
+  SetString(section, key, value ? "True" : "False", filename);
+}
+
+void FConfigCacheIni::SetInt(const std::string& section, const std::string& key, int32_t value,
+                             const std::string& filename) {
+  SetString(section, key, std::to_string(value), filename);
+}
+
+void FConfigCacheIni::SetFloat(const std::string& section, const std::string& key, float value,
+                               const std::string& filename) {
+  SetString(section, key, NumberText::FormatFloat(value), filename);
+}
+
+bool FConfigCacheIni::RemoveKey(const std::string& section, const std::string& key, const std::string& filename) {
+  const std::lock_guard<std::mutex> lock(Mutex);
+  File& file = FindOrLoad(filename);
+  Section* found = FindSection(file, section);
+  if (found == nullptr) return false;
+  Line* line = FindKey(*found, key);
+  if (line == nullptr) return false;
+  found->Lines.erase(found->Lines.begin() + (line - found->Lines.data()));
+  file.Dirty = true;
+  return true;
+}
+
+bool FConfigCacheIni::HasSection(const std::string& section, const std::string& filename) {
+  const std::lock_guard<std::mutex> lock(Mutex);
+  return FindSection(FindOrLoad(filename), section) != nullptr;
+}
+
+std::string FConfigCacheIni::Serialise(const File& file) {
+  std::string out;
+  auto lastLineBlank = [&out]() { return out.size() < 2 || out.compare(out.size() - 2, 2, "\n\n") == 0; };
+  for (const Section& section : file.Sections) {
+    if (!section.Name.empty() || &section != &file.Sections.front()) {
+      if (section.AddedInMemory && !out.empty() && !lastLineBlank()) out += '\n';
+      out += '[' + section.Name + "]\n";
     }
-    const std::lock_guard<std::mutex> lock(Mutex);
-    File& file = FindOrLoad(filename);
-    Section* target = FindSection(file, section);
-    if (target == nullptr)
-    {
-        file.Sections.push_back(Section{section, {}, true});
-        target = &file.Sections.back();
+    for (const Line& line : section.Lines) {
+      if (line.Key.empty())
+        out += line.Raw;
+      else
+        out += line.Key + '=' + (NeedsQuotes(line.Value) ? Quote(line.Value) : line.Value);
+      out += '\n';
     }
-    if (Line* line = FindKey(*target, key))
-    {
-        if (line->Value == value)
-            return;
-        line->Value = value;
-    }
-    else
-    {
-        // New keys go after the section's last key, before trailing blank lines and comments.
-        auto insertAt = target->Lines.end();
-        while (insertAt != target->Lines.begin() && std::prev(insertAt)->Key.empty())
-            --insertAt;
-        target->Lines.insert(insertAt, Line{key, value, {}});
-    }
-    file.Dirty = true;
+  }
+  return out;
 }
 
-void FConfigCacheIni::SetBool(const std::string& section, const std::string& key, bool value, const std::string& filename)
-{
-    SetString(section, key, value ? "True" : "False", filename);
+std::string FConfigCacheIni::ToText(const std::string& filename) {
+  const std::lock_guard<std::mutex> lock(Mutex);
+  return Serialise(FindOrLoad(filename));
 }
 
-void FConfigCacheIni::SetInt(const std::string& section, const std::string& key, int32_t value, const std::string& filename)
-{
-    SetString(section, key, std::to_string(value), filename);
+bool FConfigCacheIni::Flush(const std::string& filename) {
+  const std::lock_guard<std::mutex> lock(Mutex);
+  const auto found = Files.find(filename);
+  if (found == Files.end() || !found->second.Dirty) return true;
+  if (!FileHelper::SaveStringToFile(Serialise(found->second), filename, EncodingOptions::ForceUTF8WithoutBOM)) {
+    Log::Warning("could not write config file %s", filename.c_str());
+    return false;
+  }
+  found->second.Dirty = false;
+  return true;
 }
 
-void FConfigCacheIni::SetFloat(const std::string& section, const std::string& key, float value, const std::string& filename)
-{
-    SetString(section, key, NumberText::FormatFloat(value), filename);
+void FConfigCacheIni::LoadFile(const std::string& filename) {
+  File parsed = ParseFile(filename);
+  const std::lock_guard<std::mutex> lock(Mutex);
+  Files[filename] = std::move(parsed);
 }
 
-bool FConfigCacheIni::RemoveKey(const std::string& section, const std::string& key, const std::string& filename)
-{
-    const std::lock_guard<std::mutex> lock(Mutex);
-    File& file = FindOrLoad(filename);
-    Section* found = FindSection(file, section);
-    if (found == nullptr)
-        return false;
-    Line* line = FindKey(*found, key);
-    if (line == nullptr)
-        return false;
-    found->Lines.erase(found->Lines.begin() + (line - found->Lines.data()));
-    file.Dirty = true;
-    return true;
-}
-
-bool FConfigCacheIni::HasSection(const std::string& section, const std::string& filename)
-{
-    const std::lock_guard<std::mutex> lock(Mutex);
-    return FindSection(FindOrLoad(filename), section) != nullptr;
-}
-
-std::string FConfigCacheIni::Serialise(const File& file)
-{
-    std::string out;
-    auto lastLineBlank = [&out]() { return out.size() < 2 || out.compare(out.size() - 2, 2, "\n\n") == 0; };
-    for (const Section& section : file.Sections)
-    {
-        if (!section.Name.empty() || &section != &file.Sections.front())
-        {
-            if (section.AddedInMemory && !out.empty() && !lastLineBlank())
-                out += '\n';
-            out += '[' + section.Name + "]\n";
-        }
-        for (const Line& line : section.Lines)
-        {
-            if (line.Key.empty())
-                out += line.Raw;
-            else
-                out += line.Key + '=' + (NeedsQuotes(line.Value) ? Quote(line.Value) : line.Value);
-            out += '\n';
-        }
-    }
-    return out;
-}
-
-std::string FConfigCacheIni::ToText(const std::string& filename)
-{
-    const std::lock_guard<std::mutex> lock(Mutex);
-    return Serialise(FindOrLoad(filename));
-}
-
-bool FConfigCacheIni::Flush(const std::string& filename)
-{
-    const std::lock_guard<std::mutex> lock(Mutex);
-    const auto found = Files.find(filename);
-    if (found == Files.end() || !found->second.Dirty)
-        return true;
-    if (!FileHelper::SaveStringToFile(Serialise(found->second), filename, EncodingOptions::ForceUTF8WithoutBOM))
-    {
-        Log::Warning("could not write config file %s", filename.c_str());
-        return false;
-    }
-    found->second.Dirty = false;
-    return true;
-}
-
-void FConfigCacheIni::LoadFile(const std::string& filename)
-{
-    File parsed = ParseFile(filename);
-    const std::lock_guard<std::mutex> lock(Mutex);
-    Files[filename] = std::move(parsed);
-}
-
-void FConfigCacheIni::UnloadFile(const std::string& filename)
-{
-    const std::lock_guard<std::mutex> lock(Mutex);
-    Files.erase(filename);
+void FConfigCacheIni::UnloadFile(const std::string& filename) {
+  const std::lock_guard<std::mutex> lock(Mutex);
+  Files.erase(filename);
 }

@@ -2,54 +2,53 @@
 // register variables from static initialisers, so the manager is created on first use.
 #pragma once
 
-#include "Core/Console/ConsoleVariable.h"
-
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-class ConsoleManager
-{
-public:
-    static ConsoleManager& Get();
+#include "Core/Console/ConsoleVariable.h"
 
-    // Registering a name twice returns the variable already registered under it; an empty
-    // name registers nothing and gives null.
-    ConsoleVariable* RegisterConsoleVariable(const std::string& name, int32_t defaultValue, const std::string& help);
-    ConsoleVariable* RegisterConsoleVariable(const std::string& name, float defaultValue, const std::string& help);
-    ConsoleVariable* RegisterConsoleVariable(const std::string& name, const std::string& defaultValue, const std::string& help);
-    ConsoleVariable* RegisterConsoleVariable(const std::string& name, const char* defaultValue, const std::string& help);
+class ConsoleManager {
+ public:
+  static ConsoleManager& Get();
 
-    ConsoleVariable* FindConsoleVariable(const std::string& name) const;
-    void UnregisterConsoleObject(ConsoleVariable* variable);
+  // Registering a name twice returns the variable already registered under it; an empty
+  // name registers nothing and gives null.
+  ConsoleVariable* RegisterConsoleVariable(const std::string& name, int32_t defaultValue, const std::string& help);
+  ConsoleVariable* RegisterConsoleVariable(const std::string& name, float defaultValue, const std::string& help);
+  ConsoleVariable* RegisterConsoleVariable(const std::string& name, const std::string& defaultValue,
+                                           const std::string& help);
+  ConsoleVariable* RegisterConsoleVariable(const std::string& name, const char* defaultValue, const std::string& help);
 
-    // Registered names that start with prefix (case-insensitive), sorted.
-    std::vector<std::string> FindNamesStartingWith(const std::string& prefix) const;
+  ConsoleVariable* FindConsoleVariable(const std::string& name) const;
+  void UnregisterConsoleObject(ConsoleVariable* variable);
 
-    // Each "-NAME=VALUE" switch whose NAME is registered sets it with command-line priority.
-    void ApplyCommandLine(const std::vector<std::pair<std::string, std::string>>& nameValues);
+  // Registered names that start with prefix (case-insensitive), sorted.
+  std::vector<std::string> FindNamesStartingWith(const std::string& prefix) const;
 
-    // One line typed into the in-game console: "name" answers the value and help, "name value"
-    // sets it with console priority. False when the name is unknown.
-    bool ProcessConsoleLine(const std::string& line, std::string& reply);
+  // Each "-NAME=VALUE" switch whose NAME is registered sets it with command-line priority.
+  void ApplyCommandLine(const std::vector<std::pair<std::string, std::string>>& nameValues);
 
-    ConsoleManager(const ConsoleManager&) = delete;
-    ConsoleManager& operator=(const ConsoleManager&) = delete;
+  // One line typed into the in-game console: "name" answers the value and help, "name value"
+  // sets it with console priority. False when the name is unknown.
+  bool ProcessConsoleLine(const std::string& line, std::string& reply);
 
-private:
-    ConsoleManager() = default;
-    ~ConsoleManager() = default;
-    ConsoleVariable* Add(std::unique_ptr<ConsoleVariable> variable);
+  ConsoleManager(const ConsoleManager&) = delete;
+  ConsoleManager& operator=(const ConsoleManager&) = delete;
 
-    struct Entry
-    {
-        std::unique_ptr<ConsoleVariable> Variable;
-        int Registrations = 0; // the same name registered twice is dropped on the last unregister
-    };
-    std::map<std::string, Entry> Variables; // keyed by lower-case name
-    bool EngineVariablesRegistered = false;
+ private:
+  ConsoleManager() = default;
+  ~ConsoleManager() = default;
+  ConsoleVariable* Add(std::unique_ptr<ConsoleVariable> variable);
+
+  struct Entry {
+    std::unique_ptr<ConsoleVariable> Variable;
+    int Registrations = 0;  // the same name registered twice is dropped on the last unregister
+  };
+  std::map<std::string, Entry> Variables;  // keyed by lower-case name
+  bool EngineVariablesRegistered = false;
 };
 
 // The engine's own variables; registered when the manager is first used.

@@ -4,13 +4,10 @@
 
 #include "Core/Console/ConsoleManager.h"
 
-ConsoleVariable* EngineCVarMaxFPS()
-{
-    static AutoConsoleVariable<float> maxFps("t.MaxFPS", 0.0f, "Caps FPS to the given value. Set to <= 0 to be uncapped.");
-    return maxFps.AsVariable();
+ConsoleVariable* EngineCVarMaxFPS() {
+  static AutoConsoleVariable<float> maxFps("t.MaxFPS", 0.0f,
+                                           "Caps FPS to the given value. Set to <= 0 to be uncapped.");
+  return maxFps.AsVariable();
 }
 
-void RegisterEngineConsoleVariables()
-{
-    EngineCVarMaxFPS();
-}
+void RegisterEngineConsoleVariables() { EngineCVarMaxFPS(); }

@@ -6,37 +6,44 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace Math
-{
+namespace Math {
 constexpr double Pi = 3.14159265358979323846;
 constexpr double TwoPi = 2.0 * Pi;
 constexpr double HalfPi = 0.5 * Pi;
-constexpr double SmallNumber = 1e-8;     // "nearly zero" for squared lengths and differences
+constexpr double SmallNumber = 1e-8;  // "nearly zero" for squared lengths and differences
 constexpr double KindaSmallNumber = 1e-4;
 
 // lo and hi take the type of v, so Clamp(alpha, 0, 1) works for a float alpha.
 template <class T>
-constexpr T Clamp(T v, std::type_identity_t<T> lo, std::type_identity_t<T> hi)
-{
-    return v < lo ? lo : (hi < v ? hi : v);
+constexpr T Clamp(T v, std::type_identity_t<T> lo, std::type_identity_t<T> hi) {
+  return v < lo ? lo : (hi < v ? hi : v);
 }
 
 template <class T>
-constexpr T Min(T a, std::type_identity_t<T> b) { return b < a ? b : a; }
+constexpr T Min(T a, std::type_identity_t<T> b) {
+  return b < a ? b : a;
+}
 template <class T>
-constexpr T Max(T a, std::type_identity_t<T> b) { return a < b ? b : a; }
+constexpr T Max(T a, std::type_identity_t<T> b) {
+  return a < b ? b : a;
+}
 template <class T>
-constexpr T Abs(T v) { return v < T(0) ? -v : v; }
+constexpr T Abs(T v) {
+  return v < T(0) ? -v : v;
+}
 template <class T>
-constexpr T Square(T v) { return v * v; }
+constexpr T Square(T v) {
+  return v * v;
+}
 template <class T>
-constexpr T Sign(T v) { return v > T(0) ? T(1) : (v < T(0) ? T(-1) : T(0)); }
+constexpr T Sign(T v) {
+  return v > T(0) ? T(1) : (v < T(0) ? T(-1) : T(0));
+}
 
 // a + (b - a) * t, for scalars and for Vector / Rotator-like types.
 template <class T, class U>
-constexpr T Lerp(const T& a, const std::type_identity_t<T>& b, U t)
-{
-    return static_cast<T>(a + (b - a) * t);
+constexpr T Lerp(const T& a, const std::type_identity_t<T>& b, U t) {
+  return static_cast<T>(a + (b - a) * t);
 }
 
 // Hermite smoothstep of x between the edges e0 and e1: 0 below e0, 1 above e1.
@@ -68,4 +75,4 @@ float FInterpTo(float cur, float target, float dt, float speed);
 // Constant-speed easing: moves cur toward target by at most speed * dt; returns target when the
 // squared difference is already below 1e-8.
 float FInterpConstantTo(float cur, float target, float dt, float speed);
-} // namespace Math
+}  // namespace Math

@@ -4,17 +4,16 @@
 
 #include <string>
 
-struct DateTime
-{
-    int Year = 1970;
-    int Month = 1; // 1 to 12
-    int Day = 1;   // 1 to 31
-    int Hour = 0;
-    int Minute = 0;
-    int Second = 0;
+struct DateTime {
+  int Year = 1970;
+  int Month = 1;  // 1 to 12
+  int Day = 1;    // 1 to 31
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
 
-    static DateTime Now();
+  static DateTime Now();
 
-    // %Y %y %m %d %e %H %I %M %S %p %b %B %a %A %%; anything else is copied as it stands.
-    std::string ToString(const char* format) const;
+  // %Y %y %m %d %e %H %I %M %S %p %b %B %a %A %%; anything else is copied as it stands.
+  std::string ToString(const char* format) const;
 };

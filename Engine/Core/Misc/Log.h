@@ -8,8 +8,7 @@
 #define CVN_PRINTF_FORMAT(fmtIndex, argIndex)
 #endif
 
-namespace Log
-{
+namespace Log {
 void Info(const char* fmt, ...) CVN_PRINTF_FORMAT(1, 2);
 void Warning(const char* fmt, ...) CVN_PRINTF_FORMAT(1, 2);
 void Error(const char* fmt, ...) CVN_PRINTF_FORMAT(1, 2);
@@ -17,4 +16,4 @@ void Error(const char* fmt, ...) CVN_PRINTF_FORMAT(1, 2);
 // Quiet mode drops Info and Warning lines (errors still show); tests use it.
 void SetQuiet(bool quiet);
 bool IsQuiet();
-}
+}  // namespace Log

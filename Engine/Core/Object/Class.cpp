@@ -5,10 +5,7 @@
 
 Class::Class(std::string package, std::string name, Class* super, std::string configSection,
              std::function<Object*()> factory)
-    : Package(std::move(package)),
-      Super(super),
-      ConfigSection(std::move(configSection)),
-      Factory(std::move(factory)) {
+    : Package(std::move(package)), Super(super), ConfigSection(std::move(configSection)), Factory(std::move(factory)) {
   SetName(name);
 }
 

@@ -22,10 +22,10 @@ struct ObjectHandle {
 
 // Declares the reflection glue of a class: its static class getter, the
 // virtual class query and the Super alias.
-#define CVN_CLASS(ThisClass, SuperClass)          \
- public:                                          \
-  using Super = SuperClass;                       \
-  static Class* StaticClass();                    \
+#define CVN_CLASS(ThisClass, SuperClass) \
+ public:                                 \
+  using Super = SuperClass;              \
+  static Class* StaticClass();           \
   Class* GetClass() const override { return StaticClass(); }
 
 class Object {

@@ -23,9 +23,7 @@ enum PropertyFlags : uint32_t {
   CPF_Held = 1u << 3,                // only keeps the referenced object alive
 };
 
-enum class PropertyType {
-  Bool, Int, Float, Double, String, Vector, Object, ObjectArray, StringArray, VectorArray
-};
+enum class PropertyType { Bool, Int, Float, Double, String, Vector, Object, ObjectArray, StringArray, VectorArray };
 
 struct Property {
   std::string Name;
@@ -79,7 +77,7 @@ Property MakeProperty(const std::string& name, M Owner::*member, uint32_t flags)
     };
     p.GetAsJson = [member](const Object* o) { return WriteBool(static_cast<const Owner*>(o)->*member); };
   } else if constexpr (std::is_arithmetic_v<M>) {
-    p.Type = std::is_integral_v<M> ? PropertyType::Int
+    p.Type = std::is_integral_v<M>      ? PropertyType::Int
              : std::is_same_v<M, float> ? PropertyType::Float
                                         : PropertyType::Double;
     p.SetFromJson = [member](Object* o, const nlohmann::json& j) {

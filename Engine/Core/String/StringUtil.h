@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Str
-{
+namespace Str {
 // --- comparison and search (byte indices) ---
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // <0, 0 or >0 like strcmp, after ASCII folding.
@@ -40,8 +39,8 @@ std::vector<std::string> ParseIntoArrayWhitespace(std::string_view s);
 std::vector<std::string> ParseIntoLines(std::string_view s, bool cullEmpty = false);
 // Splits at the first (or, fromEnd, the last) occurrence of delim. Returns false and leaves the
 // outputs untouched when delim does not occur. Either output may be null.
-bool Split(std::string_view s, std::string_view delim, std::string* left, std::string* right,
-           bool ignoreCase = true, bool fromEnd = false);
+bool Split(std::string_view s, std::string_view delim, std::string* left, std::string* right, bool ignoreCase = true,
+           bool fromEnd = false);
 // Joins parts with sep between them.
 std::string Join(const std::vector<std::string>& parts, std::string_view sep);
 
@@ -87,4 +86,4 @@ int Utf8Length(std::string_view s);
 std::string Utf8Left(std::string_view s, int codePoints);
 // Every byte is at most 127.
 bool IsAscii(std::string_view s);
-} // namespace Str
+}  // namespace Str
