@@ -63,6 +63,10 @@ class CVNDirector : public Actor {
   CVNDirector();
   ~CVNDirector() override;
 
+  // arrival (CVNDirector.cpp) and the frame flow (CVNDirectorFlow.cpp)
+  void BeginPlay() override;
+  void Tick(float DeltaSeconds) override;
+
   // lines and keys (CVNDirectorFlow.cpp)
   void QueueLine(const std::string& Text, float Seconds);
   void TellOnce(const std::string& Key, const std::string& First, const std::vector<std::string>& Pool);
@@ -145,6 +149,9 @@ class CVNDirector : public Actor {
   // The centre of the hilltop and the house door on the hill (cm).
   static const Vector HillCentre;
   static const Vector HouseDoor;
+  // The letters the mailbox hands out, in order.
+  static constexpr int32_t LetterCount = 6;
+  static const char* const Letters[LetterCount];
 
   // state and screen
   int32_t State = 0;  // 0 title, 1 walking, 2 sitting, 3 letter, 4 notebook, 5 sleeping, 6 paused, 7 falling, 8 landing
@@ -251,4 +258,35 @@ class CVNDirector : public Actor {
   void ChooseHousePhotos(int32_t Choice);
   // Says the notebook's closing line once in this level.
   void TellNotebookClosed();
+
+  // arrival, the frame flow and interaction
+ private:
+  void SendVersionRequestOnce();
+  void FindLevelActors();
+  void ReadLetterCount();
+  void OpenDeveloperLevels();
+  void ArriveByDoor();
+  void ChooseScript();
+  bool MapHas(const char* Part) const;
+  bool IsScriptActive() const { return !ScriptLines.empty() || ScriptWait > 0; }
+  bool BackKeyPressed() const;
+  bool ActKeyPressed() const;
+  void CompleteWarp();
+  void AdvanceLines(float Dt);
+  void MoveSwing(float Dt);
+  void TickTitle();
+  void TickSitting(float Dt);
+  void TickLetter(bool Act);
+  void TickSleeping(float Dt);
+  void TickWalking(float Dt, bool Act);
+  void RescueFall(float Dt);
+  void WalkIntoWarps();
+  void WalkIntoLines();
+  void LeaveToWalking();
+  void UseSpot(CVNSpot* Spot);
+  void OpenLetter();
+  void LieDown();
+  void SitAtEdge();
+  void LieInGrass();
+  Vector LadderExit(const CVNSpot& Ladder, const Vector& At, double Top) const;
 };
