@@ -44,7 +44,8 @@ void BM_RenderHill(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["triangles"] = static_cast<double>(renderer.GetTrianglesLastFrame());
 }
-BENCHMARK(BM_RenderHill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Real time: the frame's cost is on the GL driver's threads, not this one.
+BENCHMARK(BM_RenderHill)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

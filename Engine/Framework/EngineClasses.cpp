@@ -11,8 +11,10 @@
 #include "Framework/CapsuleComponent.h"
 #include "Framework/Character.h"
 #include "Framework/CharacterMovementComponent.h"
+#include "Framework/DecalComponent.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/HUD.h"
+#include "Framework/HierarchicalInstancedStaticMeshComponent.h"
 #include "Framework/LightActors.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
@@ -41,7 +43,8 @@ void RegisterEngineClasses() {
              &CapsuleComponent::StaticClass, &CameraComponent::StaticClass, &CharacterMovementComponent::StaticClass,
              &StaticMeshComponent::StaticClass, &SceneCaptureComponent2D::StaticClass, &PointLightComponent::StaticClass,
              &AudioComponent::StaticClass, &LightComponent::StaticClass, &DirectionalLightComponent::StaticClass,
-             &SpotLightComponent::StaticClass,
+             &SpotLightComponent::StaticClass, &InstancedStaticMeshComponent::StaticClass,
+             &HierarchicalInstancedStaticMeshComponent::StaticClass, &DecalComponent::StaticClass,
              // assets
              &Material::StaticClass, &MaterialInstanceDynamic::StaticClass, &StaticMesh::StaticClass,
              &Texture2D::StaticClass, &TextureRenderTarget2D::StaticClass, &SoundWave::StaticClass,

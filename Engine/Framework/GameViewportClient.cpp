@@ -4,16 +4,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
-#include <SDL.h>
 #include <stb_image_write.h>
 
 #include "Core/Misc/Log.h"
+#include "Core/Object/Property.h"
 #include "Framework/Actor.h"
 #include "Framework/Console.h"
+#include "Framework/DecalComponent.h"
 #include "Framework/DirectionalLightComponent.h"
 #include "Framework/Engine.h"
 #include "Framework/GameUserSettings.h"
+#include "Framework/InstancedStaticMeshComponent.h"
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PointLightComponent.h"
@@ -23,6 +26,8 @@
 #include "Platform/PlatformApplication.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
+#include "Render/StaticMesh.h"
+#include "Render/ViewFrustum.h"
 #include "UI/Clipboard.h"
 #include "UI/WidgetLayer.h"
 
@@ -64,14 +69,9 @@ std::unique_ptr<GameViewportClient> GameViewportClient::Create(Engine& engine, s
   engine.OnRender = [raw] { raw->Draw(); };
   engine.OnDrawInterface = [&engine](Canvas& canvas) { DrawInterface(engine, canvas); };
   GViewport = raw;
-  // The window's clipboard and cursor (SDL, as the window is).
-  Clipboard::ReadHook = [] {
-    char* text = SDL_GetClipboardText();
-    std::string out = text != nullptr ? text : "";
-    SDL_free(text);
-    return out;
-  };
-  Clipboard::WriteHook = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+  // The window's clipboard.
+  Clipboard::ReadHook = [] { return PlatformWindow::GetClipboardText(); };
+  Clipboard::WriteHook = [](const std::string& text) { PlatformWindow::SetClipboardText(text); };
   return v;
 }
 
@@ -94,11 +94,8 @@ void GameViewportClient::PumpEvents() {
   World* world = EnginePtr->GetWorld();
   PlayerController* pc = world != nullptr ? world->GetFirstPlayerController() : nullptr;
   const bool cursorFree = pc == nullptr || pc->bShowMouseCursor || pc->GetInputMode() != InputMode::GameOnly;
-  if (cursorFree && !Window->IsOffscreen()) {
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    GetWidgetLayer(*EnginePtr)->MouseMove(static_cast<float>(x), static_cast<float>(y));
-  }
+  float x = 0, y = 0;
+  if (cursorFree && Window->GetMousePosition(x, y)) GetWidgetLayer(*EnginePtr)->MouseMove(x, y);
   for (const PlatformEvent& e : events) ProcessInputEvent(*EnginePtr, e);
   const bool playing = pc != nullptr && !pc->bShowMouseCursor && pc->GetInputMode() == InputMode::GameOnly;
   Window->SetRelativeMouse(playing && PlatformApplication::AppHasFocus());
@@ -152,6 +149,11 @@ void GameViewportClient::ProcessInputEvent(Engine& engine, const PlatformEvent& 
   switch (e.EventType) {
     case PlatformEvent::Type::KeyDown: {
       if (!mouseButton && console->KeyDown(e.Key)) return;
+      // A held key's repeats are for the interface only, never a new press for the game.
+      if (e.bRepeat) {
+        if (widgets && !mouseButton) layer->KeyDown(e.Key);
+        return;
+      }
       bool used = false;
       if (widgets) used = mouseButton ? layer->MouseButtonDown(e.Key) : layer->KeyDown(e.Key);
       if (!used && gameToo && in != nullptr) in->KeyDown(e.Key);
@@ -193,8 +195,12 @@ bool GameViewportClient::ViewOf(World& world, SceneView& view) {
 }
 
 void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws, SceneLighting& lighting,
-                                     std::vector<std::vector<std::array<double, 12>>>& /*instanceStore*/) {
+                                     std::deque<std::vector<std::array<double, 12>>>& instanceStore,
+                                     const SceneView* view, double aspect) {
   bool haveSun = false;
+  std::optional<ViewFrustum> frustum;
+  if (view != nullptr)
+    frustum.emplace(view->Location, view->Rotation, view->FOV, aspect, view->NearClip, view->FarClip);
   for (Actor* actor : world.GetActors()) {
     if (!IsValid(actor) || actor->IsHidden()) continue;
     for (ActorComponent* c : actor->GetComponents()) {
@@ -203,7 +209,36 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
         MeshDraw d;
         d.Mesh = mesh->GetStaticMesh();
         FillMatrix(mesh->GetComponentTransform(), d.Matrix);
+        d.Bounds = mesh->GetBounds();
+        if (auto* instanced = dynamic_cast<InstancedStaticMeshComponent*>(c)) {
+          // Instances are culled here, per view; the renderer takes only the ones left.
+          instanceStore.emplace_back();
+          instanced->GatherVisibleInstances(view != nullptr ? view->Location : Vector::ZeroVector,
+                                            frustum.has_value() ? &*frustum : nullptr, instanceStore.back());
+          if (instanceStore.back().empty()) {
+            instanceStore.pop_back();
+            continue;
+          }
+          d.Instances = &instanceStore.back();
+        }
         for (int32_t i = 0; i < mesh->GetNumMaterials(); ++i) d.Materials.push_back(mesh->GetMaterial(i));
+        draws.push_back(std::move(d));
+      } else if (auto* decal = dynamic_cast<DecalComponent*>(c)) {
+        if (!decal->IsVisible() || decal->GetDecalMaterial() == nullptr || decal->GetFadeAlpha() <= 0) continue;
+        // A card across the decal's x axis, as large as its width and height, at its centre:
+        // it lies on the surface the decal was placed on.
+        auto* card =
+            dynamic_cast<StaticMesh*>(LoadObjectForProperty(StaticMesh::StaticClass(), "/Engine/BasicShapes/Plane"));
+        if (card == nullptr) continue;
+        const Vector size = decal->DecalSize;
+        const Transform facing(Rotator(-90, 0, 0), Vector::ZeroVector, Vector(size.Z / 50.0, size.Y / 50.0, 1));
+        MeshDraw d;
+        d.Mesh = card;
+        FillMatrix(facing * decal->GetComponentTransform(), d.Matrix);
+        d.Bounds = decal->GetBounds();
+        d.Materials = {decal->GetDecalMaterial()};
+        d.bDecal = true;
+        d.Fade = decal->GetFadeAlpha();
         draws.push_back(std::move(d));
       } else if (auto* dir = dynamic_cast<DirectionalLightComponent*>(c)) {
         if (!dir->IsVisible()) continue;
@@ -249,8 +284,8 @@ void GameViewportClient::Draw() {
   if (world != nullptr && ViewOf(*world, view)) {
     std::vector<MeshDraw> draws;
     SceneLighting lighting;
-    std::vector<std::vector<std::array<double, 12>>> store;
-    GatherScene(*world, draws, lighting, store);
+    std::deque<std::vector<std::array<double, 12>>> store;
+    GatherScene(*world, draws, lighting, store, &view, static_cast<double>(w) / std::max(h, 1));
     Renderer->DrawScene(view, lighting, draws);
   }
   bool wantsUI = true;

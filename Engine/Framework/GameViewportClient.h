@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,9 +55,11 @@ class GameViewportClient {
   static void ProcessInputEvent(Engine& engine, const PlatformEvent& event);
   // Paints the widgets and the console over the HUD.
   static void DrawInterface(Engine& engine, Canvas& canvas);
-  // The scene of a world as the renderer takes it (also used by the benchmark).
+  // The scene of a world as the renderer takes it (also used by the benchmark). With a view,
+  // instances are culled for it; instanceStore keeps the instance lists the draws point at.
   static void GatherScene(World& world, std::vector<MeshDraw>& draws, SceneLighting& lighting,
-                          std::vector<std::vector<std::array<double, 12>>>& instanceStore);
+                          std::deque<std::vector<std::array<double, 12>>>& instanceStore,
+                          const SceneView* view = nullptr, double aspect = 16.0 / 9.0);
   static bool ViewOf(World& world, SceneView& view);
 
  private:

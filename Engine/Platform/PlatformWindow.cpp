@@ -2,6 +2,7 @@
 #include "Platform/PlatformWindow.h"
 
 #include <cctype>
+#include <string>
 
 #include <SDL.h>
 
@@ -44,6 +45,10 @@ const char* ButtonName(Uint8 button) {
     default:
       return "";
   }
+}
+
+bool IsRepeatingKey(const std::string& key) {
+  return key == "BackSpace" || key == "Delete" || key == "Left" || key == "Right" || key == "Up" || key == "Down";
 }
 
 }  // namespace
@@ -155,9 +160,13 @@ void PlatformWindow::PollEvents(std::vector<PlatformEvent>& out) {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (e.key.repeat != 0) break;
         pe.Key = KeyName(e.key.keysym.sym);
         if (pe.Key.empty()) break;
+        if (e.key.repeat != 0) {
+          // Held editing and arrow keys repeat for text fields and lists; nothing else does.
+          if (e.type != SDL_KEYDOWN || !IsRepeatingKey(pe.Key)) break;
+          pe.bRepeat = true;
+        }
         pe.EventType = e.type == SDL_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
         out.push_back(pe);
         break;
@@ -242,3 +251,25 @@ int PlatformWindow::GetHeight() const {
   SDL_GL_GetDrawableSize(Data->Window, &w, &h);
   return h;
 }
+
+bool PlatformWindow::GetMousePosition(float& x, float& y) const {
+  if (bOffscreen) return false;
+  int mx = 0, my = 0, ww = 0, wh = 0;
+  SDL_GetMouseState(&mx, &my);
+  SDL_GetWindowSize(Data->Window, &ww, &wh);
+  // Window coordinates to drawable pixels (they differ on high-density displays).
+  const float sx = ww > 0 ? static_cast<float>(GetWidth()) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(GetHeight()) / static_cast<float>(wh) : 1.0f;
+  x = static_cast<float>(mx) * sx;
+  y = static_cast<float>(my) * sy;
+  return true;
+}
+
+std::string PlatformWindow::GetClipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string out = text != nullptr ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void PlatformWindow::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }

@@ -9,10 +9,11 @@
 struct PlatformEvent {
   enum class Type { KeyDown, KeyUp, MouseMove, Text, Analog, FocusGained, FocusLost, Quit };
   Type EventType = Type::KeyDown;
-  std::string Key;  // key name ("W", "SpaceBar", "LeftMouseButton"), axis name, or typed text
-  double DX = 0;    // mouse motion, right positive
-  double DY = 0;    // mouse motion, up positive
-  float Value = 0;  // analog axis value, -1..1
+  std::string Key;       // key name ("W", "SpaceBar", "LeftMouseButton"), axis name, or typed text
+  double DX = 0;         // mouse motion, right positive
+  double DY = 0;         // mouse motion, up positive
+  float Value = 0;       // analog axis value, -1..1
+  bool bRepeat = false;  // a key held down repeating (editing and arrow keys only), for the interface
 };
 
 struct WindowSettings {
@@ -37,6 +38,11 @@ class PlatformWindow {
   void SetVSync(bool enabled);
   // Hides the cursor and reports relative motion (while playing).
   void SetRelativeMouse(bool relative);
+  // The cursor in drawable pixels from the top left (while the cursor is shown); false offscreen.
+  bool GetMousePosition(float& x, float& y) const;
+  // The system clipboard as UTF-8 (empty when it holds no text).
+  static std::string GetClipboardText();
+  static void SetClipboardText(const std::string& text);
   // The drawable size in pixels.
   int GetWidth() const;
   int GetHeight() const;

@@ -14,6 +14,7 @@
 #include "Render/RHI.h"
 #include "Render/StaticMesh.h"
 #include "Render/Texture2D.h"
+#include "Render/ViewFrustum.h"
 
 namespace {
 
@@ -39,43 +40,51 @@ void main() {
   gl_Position = uViewProj * vec4(vPos, 1.0);
 })";
 
-const char* kMeshFS = R"(#version 330 core
+// Compiled once per variant: UNLIT, and NUM_LOCALS lights unrolled at compile time (a loop
+// over a uniform count costs far more per pixel on software GL).
+const char* kMeshFS = R"(
 in vec3 vPos; in vec3 vNormal; in vec2 vUV;
-uniform int uShader;
 uniform vec4 uBaseColor; uniform vec3 uEmissive; uniform float uOpacity;
 uniform sampler2D uTex; uniform int uHasTex;
 uniform vec3 uSunDir; uniform vec3 uSunColor; uniform vec3 uMoonDir; uniform vec3 uMoonColor;
 uniform vec3 uAmbient; uniform vec3 uFogColor; uniform float uFogDensity;
-uniform int uNumLocals;
-uniform vec4 uLocalPos[8]; uniform vec4 uLocalColor[8]; uniform vec3 uLocalDir[8];
+#if NUM_LOCALS > 0
+uniform vec4 uLocalPos[NUM_LOCALS]; uniform vec4 uLocalColor[NUM_LOCALS]; uniform vec3 uLocalDir[NUM_LOCALS];
+#endif
 out vec4 oColor;
+// Linear to sRGB with square roots only (pow is a slow polynomial on software GL).
+vec3 ToSrgb(vec3 c) {
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0, 1.0);
+}
 void main() {
   vec4 base = uBaseColor;
   if (uHasTex == 1) base *= texture(uTex, vUV);
-  vec3 color;
-  if (uShader == 1) {
-    color = base.rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient * (0.75 + 0.25 * n.z);
-    light += uSunColor * max(dot(n, -uSunDir), 0.0);
-    light += uMoonColor * max(dot(n, -uMoonDir), 0.0);
-    for (int i = 0; i < uNumLocals; ++i) {
-      vec3 d = uLocalPos[i].xyz - vPos;
-      float dist = length(d);
-      float fall = clamp(1.0 - dist / uLocalPos[i].w, 0.0, 1.0);
-      fall *= fall;
-      vec3 l = d / max(dist, 0.001);
-      if (uLocalColor[i].w > -1.5) fall *= smoothstep(uLocalColor[i].w, uLocalColor[i].w + 0.08, dot(-l, uLocalDir[i]));
-      light += uLocalColor[i].rgb * fall * max(dot(n, l), 0.0);
-    }
-    color = base.rgb * light;
+#if UNLIT
+  vec3 color = base.rgb;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = uAmbient * (0.75 + 0.25 * n.z);
+  light += uSunColor * max(dot(n, -uSunDir), 0.0);
+  light += uMoonColor * max(dot(n, -uMoonDir), 0.0);
+#if NUM_LOCALS > 0
+  for (int i = 0; i < NUM_LOCALS; ++i) {
+    vec3 d = uLocalPos[i].xyz - vPos;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / uLocalPos[i].w, 0.0, 1.0);
+    fall *= fall;
+    vec3 l = d / max(dist, 0.001);
+    if (uLocalColor[i].w > -1.5) fall *= smoothstep(uLocalColor[i].w, uLocalColor[i].w + 0.08, dot(-l, uLocalDir[i]));
+    light += uLocalColor[i].rgb * fall * max(dot(n, l), 0.0);
   }
+#endif
+  vec3 color = base.rgb * light;
+#endif
   color += uEmissive;
   float fog = 1.0 - exp(-uFogDensity * length(vPos));
   color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
-  oColor = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), base.a * uOpacity);
+  oColor = vec4(ToSrgb(max(color, vec3(0.0))), base.a * uOpacity);
 })";
 
 const char* kCanvasVS = R"(#version 330 core
@@ -143,6 +152,52 @@ struct CanvasBatch {
   size_t Count = 0;
 };
 
+// The mesh program's uniforms, looked up once when it is linked.
+enum Uniform {
+  uViewProj,
+  uRow0,
+  uRow1,
+  uRow2,
+  uInstanced,
+  uBaseColor,
+  uEmissive,
+  uOpacity,
+  uTex,
+  uHasTex,
+  uSunDir,
+  uSunColor,
+  uMoonDir,
+  uMoonColor,
+  uAmbient,
+  uFogColor,
+  uFogDensity,
+  uLocalPos,
+  uLocalColor,
+  uLocalDir,
+  kNumUniforms
+};
+const char* const kUniformNames[kNumUniforms] = {"uViewProj",  "uRow0",       "uRow1",     "uRow2",       "uInstanced",
+                                                 "uBaseColor", "uEmissive",   "uOpacity",  "uTex",        "uHasTex",
+                                                 "uSunDir",    "uSunColor",   "uMoonDir",  "uMoonColor",  "uAmbient",
+                                                 "uFogColor",  "uFogDensity", "uLocalPos", "uLocalColor", "uLocalDir"};
+
+struct MeshProgram {
+  GLuint Id = 0;
+  int NumLocals = 0;
+  GLint Loc[kNumUniforms] = {};
+};
+
+// Program 0 is unlit; the lit ones take up to this many local lights each.
+constexpr int kLocalVariants[] = {0, 1, 2, 4, 8};
+constexpr int kNumMeshPrograms = 1 + static_cast<int>(sizeof(kLocalVariants) / sizeof(int));
+constexpr size_t kMaxLocals = 8;
+
+// A mesh's section s; a mesh with no sections draws whole with its first material.
+StaticMeshSection SectionOf(const StaticMesh& mesh, size_t s) {
+  if (mesh.Sections.empty()) return {0, static_cast<uint32_t>(mesh.Indices.size() / 3), 0};
+  return mesh.Sections[s];
+}
+
 // Shader choice from the material's shader name: unlit-style shaders, lit ones, or the fallback.
 int ShaderIndex(const std::string& name) {
   if (name == "unlit" || name == "sky" || name == "cloud" || name == "emissive") return 1;
@@ -160,7 +215,8 @@ class GLCanvas : public Canvas {
 };
 
 struct GLRenderer::Impl {
-  GLuint MeshProgram = 0, CanvasProgram = 0;
+  MeshProgram Programs[kNumMeshPrograms];
+  GLuint CanvasProgram = 0;
   GLuint Fbo = 0, ColorRb = 0, DepthRb = 0;
   int FboW = 0, FboH = 0;
   std::map<const StaticMesh*, GpuMesh> Meshes;
@@ -169,15 +225,7 @@ struct GLRenderer::Impl {
   std::vector<CanvasVertex> CanvasVerts;
   std::vector<CanvasBatch> Batches;
   GLCanvas CanvasObj;
-  std::map<std::string, GLint> Uniforms;
-
-  GLint U(const char* name) {
-    auto it = Uniforms.find(name);
-    if (it != Uniforms.end()) return it->second;
-    const GLint loc = glGetUniformLocation(MeshProgram, name);
-    Uniforms[name] = loc;
-    return loc;
-  }
+  std::vector<float> InstanceScratch;
   void Quad(int mode, GLuint texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
             const LinearColor& c) {
     if (Batches.empty() || Batches.back().Mode != mode || Batches.back().Texture != texture) {
@@ -282,9 +330,15 @@ void GLCanvas::DrawTexture(Texture* texture, float x, float y, float width, floa
   Owner->Quad(2, tex, x, y, x + width, y + height, 0, 0, 1, 1, tint);
 }
 
-GLRenderer::GLRenderer() : Data(std::make_unique<Impl>()) { Data->CanvasObj.Owner = Data.get(); }
+GLRenderer::GLRenderer() : Data(std::make_unique<Impl>()) {
+  Data->CanvasObj.Owner = Data.get();
+  ++GRHILiveRenderers;
+}
 
-GLRenderer::~GLRenderer() = default;
+GLRenderer::~GLRenderer() {
+  --GRHILiveRenderers;
+  GRHIShadersCompiled = false;
+}
 
 bool GLRenderer::Initialize(std::string& error) {
   if (epoxy_gl_version() < 33) {
@@ -293,9 +347,17 @@ bool GLRenderer::Initialize(std::string& error) {
   }
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   GRHIAdapterName = renderer != nullptr ? renderer : "";
-  Data->MeshProgram = Link(kMeshVS, kMeshFS, error);
+  for (int i = 0; i < kNumMeshPrograms; ++i) {
+    MeshProgram& prog = Data->Programs[i];
+    prog.NumLocals = i == 0 ? 0 : kLocalVariants[i - 1];
+    const std::string defines = std::string("#version 330 core\n#define UNLIT ") + (i == 0 ? "1" : "0") +
+                                "\n#define NUM_LOCALS " + std::to_string(prog.NumLocals) + "\n";
+    prog.Id = Link(kMeshVS, (defines + kMeshFS).c_str(), error);
+    for (int u = 0; u < kNumUniforms; ++u) prog.Loc[u] = glGetUniformLocation(prog.Id, kUniformNames[u]);
+  }
   Data->CanvasProgram = Link(kCanvasVS, kCanvasFS, error);
   if (!error.empty()) return false;
+  GRHIShadersCompiled = true;
   glGenVertexArrays(1, &Data->CanvasVao);
   glGenBuffers(1, &Data->CanvasVbo);
   glBindVertexArray(Data->CanvasVao);
@@ -344,26 +406,22 @@ void GLRenderer::BeginFrame(int width, int height) {
 
 void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting, const std::vector<MeshDraw>& draws) {
   Impl& d = *Data;
-  const auto gamma = [](float c) { return std::pow(std::max(c, 0.0f), 1.0f / 2.2f); };
-  glClearColor(gamma(lighting.SkyColor.R), gamma(lighting.SkyColor.G), gamma(lighting.SkyColor.B), 1);
+  glClearColor(std::pow(std::max(lighting.SkyColor.R, 0.0f), 1.0f / 2.2f),
+               std::pow(std::max(lighting.SkyColor.G, 0.0f), 1.0f / 2.2f),
+               std::pow(std::max(lighting.SkyColor.B, 0.0f), 1.0f / 2.2f), 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glUseProgram(d.MeshProgram);
 
-  // View: camera-relative world (x forward, y right, z up) to GL eye space (-z forward, y up).
-  const Vector f = view.Rotation.GetForwardVector();
-  const Vector r = Rotator(0, view.Rotation.Yaw + 90, 0).GetForwardVector();
-  Vector right = Vector::Cross(Vector(0, 0, 1), f).GetSafeNormal();
-  if (right.SizeSquared() < 0.5) right = r;
-  const Vector up = Vector::Cross(f, right);
   const double aspect = static_cast<double>(Width) / Height;
+  const ViewFrustum frustum(view.Location, view.Rotation, view.FOV, aspect, view.NearClip, view.FarClip);
+  // View: camera-relative world (x forward, y right, z up) to GL eye space (-z forward, y up).
   const double tanHalf = std::tan(view.FOV * 3.14159265358979 / 360.0);
   const double sx = 1.0 / tanHalf, sy = aspect / tanHalf;
   const double n = view.NearClip, fa = view.FarClip;
   // Column-major view-projection.
   float vp[16] = {0};
-  const Vector rows[3] = {right * sx, up * sy, f};
+  const Vector rows[3] = {frustum.Right * sx, frustum.Up * sy, frustum.Forward};
   for (int c = 0; c < 3; ++c) {
     const double comp[3] = {rows[0][c], rows[1][c], rows[2][c]};
     vp[c * 4 + 0] = static_cast<float>(comp[0]);
@@ -372,36 +430,56 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
     vp[c * 4 + 3] = static_cast<float>(comp[2]);
   }
   vp[14] = static_cast<float>(-2.0 * fa * n / (fa - n));
-  glUniformMatrix4fv(d.U("uViewProj"), 1, GL_FALSE, vp);
   const auto v3 = [](const Vector& v) { return std::array<float, 3>{float(v.X), float(v.Y), float(v.Z)}; };
   const auto c3 = [](const LinearColor& c) { return std::array<float, 3>{c.R, c.G, c.B}; };
-  glUniform3fv(d.U("uSunDir"), 1, v3(lighting.SunDirection.GetSafeNormal()).data());
-  glUniform3fv(d.U("uSunColor"), 1, c3(lighting.SunColor).data());
-  glUniform3fv(d.U("uMoonDir"), 1, v3(lighting.MoonDirection.GetSafeNormal()).data());
-  glUniform3fv(d.U("uMoonColor"), 1, c3(lighting.MoonColor).data());
-  glUniform3fv(d.U("uAmbient"), 1, c3(lighting.Ambient).data());
-  glUniform3fv(d.U("uFogColor"), 1, c3(lighting.FogColor).data());
-  glUniform1f(d.U("uFogDensity"), lighting.FogDensity);
-  const int locals = static_cast<int>(std::min<size_t>(lighting.Locals.size(), 8));
-  glUniform1i(d.U("uNumLocals"), locals);
-  for (int i = 0; i < locals; ++i) {
-    const auto& l = lighting.Locals[static_cast<size_t>(i)];
-    const Vector p = l.Position - view.Location;
-    const std::string idx = "[" + std::to_string(i) + "]";
-    glUniform4f(d.U(("uLocalPos" + idx).c_str()), float(p.X), float(p.Y), float(p.Z), l.Radius);
-    glUniform4f(d.U(("uLocalColor" + idx).c_str()), l.Color.R, l.Color.G, l.Color.B, l.CosOuter);
-    glUniform3fv(d.U(("uLocalDir" + idx).c_str()), 1, v3(l.Direction.GetSafeNormal()).data());
+  // The frame's uniforms go to every program once; the draws then only switch programs.
+  for (const MeshProgram& prog : d.Programs) {
+    const GLint* L = prog.Loc;
+    glUseProgram(prog.Id);
+    glUniformMatrix4fv(L[uViewProj], 1, GL_FALSE, vp);
+    glUniform3fv(L[uSunDir], 1, v3(lighting.SunDirection.GetSafeNormal()).data());
+    glUniform3fv(L[uSunColor], 1, c3(lighting.SunColor).data());
+    glUniform3fv(L[uMoonDir], 1, v3(lighting.MoonDirection.GetSafeNormal()).data());
+    glUniform3fv(L[uMoonColor], 1, c3(lighting.MoonColor).data());
+    glUniform3fv(L[uAmbient], 1, c3(lighting.Ambient).data());
+    glUniform3fv(L[uFogColor], 1, c3(lighting.FogColor).data());
+    glUniform1f(L[uFogDensity], lighting.FogDensity);
+    glUniform1i(L[uTex], 0);
   }
-  glUniform1i(d.U("uTex"), 0);
+  const MeshProgram* current = nullptr;
+  const auto use = [&](const MeshProgram& prog) {
+    if (current == &prog) return;
+    current = &prog;
+    glUseProgram(prog.Id);
+  };
+
+  // The local lights that reach a box, nearest first, at most kMaxLocals.
+  std::vector<size_t> reaching;
+  const auto lightsFor = [&](const Box& bounds) {
+    reaching.clear();
+    for (size_t i = 0; i < lighting.Locals.size(); ++i) {
+      const SceneLighting::Local& l = lighting.Locals[i];
+      if (!bounds.IsValid || (bounds.GetClosestPointTo(l.Position) - l.Position).SizeSquared() < l.Radius * l.Radius) {
+        reaching.push_back(i);
+      }
+    }
+    if (reaching.size() > kMaxLocals) {
+      const Vector c = bounds.GetCenter();
+      std::sort(reaching.begin(), reaching.end(), [&](size_t x, size_t y) {
+        return (lighting.Locals[x].Position - c).SizeSquared() < (lighting.Locals[y].Position - c).SizeSquared();
+      });
+      reaching.resize(kMaxLocals);
+    }
+  };
 
   struct Pending {
     const MeshDraw* Draw;
     size_t Section;
     double Distance;
   };
-  std::vector<Pending> translucent;
+  std::vector<Pending> opaque, translucent, decals;
   const auto drawSection = [&](const MeshDraw& draw, size_t s) {
-    const StaticMeshSection& sec = draw.Mesh->Sections[s];
+    const StaticMeshSection sec = SectionOf(*draw.Mesh, s);
     MaterialInterface* mat = nullptr;
     if (sec.MaterialIndex >= 0 && static_cast<size_t>(sec.MaterialIndex) < draw.Materials.size()) {
       mat = draw.Materials[static_cast<size_t>(sec.MaterialIndex)];
@@ -419,17 +497,51 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
       mat->GetScalarParameterValue("EmissiveStrength", emissiveStrength);
       if (!mat->GetTextureParameterValue("BaseTexture", tex)) mat->GetTextureParameterValue("Texture", tex);
     }
-    glUniform1i(d.U("uShader"), shader);
-    glUniform4f(d.U("uBaseColor"), base.R, base.G, base.B, base.A);
-    glUniform3f(d.U("uEmissive"), emissive.R * emissiveStrength, emissive.G * emissiveStrength,
+    // Unlit, or lit with the smallest variant that holds the lights reaching this mesh.
+    const MeshProgram* prog = &d.Programs[0];
+    if (shader != 1) {
+      lightsFor(draw.Bounds);
+      int v = 1;
+      while (v < kNumMeshPrograms - 1 && static_cast<size_t>(d.Programs[v].NumLocals) < reaching.size()) ++v;
+      prog = &d.Programs[v];
+    }
+    use(*prog);
+    const GLint* L = prog->Loc;
+    if (prog->NumLocals > 0) {
+      float pos[kMaxLocals * 4] = {0}, col[kMaxLocals * 4] = {0}, dir[kMaxLocals * 3] = {0};
+      for (size_t k = 0; k < static_cast<size_t>(prog->NumLocals); ++k) {
+        col[k * 4 + 3] = -2;
+        pos[k * 4 + 3] = 1;
+        if (k >= reaching.size()) continue;
+        const SceneLighting::Local& l = lighting.Locals[reaching[k]];
+        const Vector p = l.Position - view.Location;
+        const Vector dn = l.Direction.GetSafeNormal();
+        const float pk[4] = {float(p.X), float(p.Y), float(p.Z), l.Radius};
+        const float ck[4] = {l.Color.R, l.Color.G, l.Color.B, l.CosOuter};
+        const float dk[3] = {float(dn.X), float(dn.Y), float(dn.Z)};
+        std::copy(pk, pk + 4, pos + k * 4);
+        std::copy(ck, ck + 4, col + k * 4);
+        std::copy(dk, dk + 3, dir + k * 3);
+      }
+      glUniform4fv(L[uLocalPos], prog->NumLocals, pos);
+      glUniform4fv(L[uLocalColor], prog->NumLocals, col);
+      glUniform3fv(L[uLocalDir], prog->NumLocals, dir);
+    }
+    glUniform4f(L[uBaseColor], base.R, base.G, base.B, base.A);
+    glUniform3f(L[uEmissive], emissive.R * emissiveStrength, emissive.G * emissiveStrength,
                 emissive.B * emissiveStrength);
-    glUniform1f(d.U("uOpacity"), opacity);
+    glUniform1f(L[uOpacity], opacity * draw.Fade);
     const GLuint texId = d.TextureFor(dynamic_cast<Texture2D*>(tex));
-    glUniform1i(d.U("uHasTex"), texId != 0 ? 1 : 0);
+    glUniform1i(L[uHasTex], texId != 0 ? 1 : 0);
     if (texId != 0) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, texId);
     }
+    const double* m = draw.Matrix;
+    glUniform1i(L[uInstanced], draw.Instances != nullptr ? 1 : 0);
+    glUniform4f(L[uRow0], float(m[0]), float(m[1]), float(m[2]), float(m[3] - view.Location.X));
+    glUniform4f(L[uRow1], float(m[4]), float(m[5]), float(m[6]), float(m[7] - view.Location.Y));
+    glUniform4f(L[uRow2], float(m[8]), float(m[9]), float(m[10]), float(m[11] - view.Location.Z));
     const auto count = static_cast<GLsizei>(sec.NumTriangles * 3);
     const auto* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(sec.FirstIndex) * sizeof(uint32_t));
     if (draw.Instances != nullptr) {
@@ -441,57 +553,77 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
       Triangles += sec.NumTriangles;
     }
   };
+  const MeshDraw* boundDraw = nullptr;
   const auto bindDraw = [&](const MeshDraw& draw) {
+    if (boundDraw == &draw) return;
+    boundDraw = &draw;
     GpuMesh& g = d.MeshFor(*draw.Mesh);
     glBindVertexArray(g.Vao);
-    if (draw.Instances != nullptr) {
-      std::vector<float> inst;
-      inst.reserve(draw.Instances->size() * 12);
-      for (const auto& m : *draw.Instances) {
-        for (int k = 0; k < 12; ++k) {
-          const double off = k == 3 ? view.Location.X : k == 7 ? view.Location.Y : k == 11 ? view.Location.Z : 0.0;
-          inst.push_back(static_cast<float>(m[static_cast<size_t>(k)] - off));
-        }
+    if (draw.Instances == nullptr) return;
+    std::vector<float>& inst = d.InstanceScratch;
+    inst.clear();
+    inst.reserve(draw.Instances->size() * 12);
+    for (const auto& m : *draw.Instances) {
+      for (int k = 0; k < 12; ++k) {
+        const double off = k == 3 ? view.Location.X : k == 7 ? view.Location.Y : k == 11 ? view.Location.Z : 0.0;
+        inst.push_back(static_cast<float>(m[static_cast<size_t>(k)] - off));
       }
-      glBindBuffer(GL_ARRAY_BUFFER, g.InstanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.data(), GL_STREAM_DRAW);
-      glUniform1i(d.U("uInstanced"), 1);
-    } else {
-      const double* m = draw.Matrix;
-      glUniform1i(d.U("uInstanced"), 0);
-      glUniform4f(d.U("uRow0"), float(m[0]), float(m[1]), float(m[2]), float(m[3] - view.Location.X));
-      glUniform4f(d.U("uRow1"), float(m[4]), float(m[5]), float(m[6]), float(m[7] - view.Location.Y));
-      glUniform4f(d.U("uRow2"), float(m[8]), float(m[9]), float(m[10]), float(m[11] - view.Location.Z));
     }
+    glBindBuffer(GL_ARRAY_BUFFER, g.InstanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.data(), GL_STREAM_DRAW);
   };
-  glDisable(GL_BLEND);
   for (const MeshDraw& draw : draws) {
     if (draw.Mesh == nullptr || draw.Mesh->Indices.empty() || (draw.Instances != nullptr && draw.Instances->empty()))
       continue;
-    bool bound = false;
-    for (size_t s = 0; s < draw.Mesh->Sections.size(); ++s) {
-      const int mi = draw.Mesh->Sections[s].MaterialIndex;
+    if (!frustum.IntersectsBox(draw.Bounds)) continue;
+    const Vector at = draw.Bounds.IsValid ? draw.Bounds.GetClosestPointTo(view.Location)
+                                          : Vector(draw.Matrix[3], draw.Matrix[7], draw.Matrix[11]);
+    const double distance = (at - view.Location).SizeSquared();
+    for (size_t s = 0; s < std::max<size_t>(draw.Mesh->Sections.size(), 1); ++s) {
+      const int mi = SectionOf(*draw.Mesh, s).MaterialIndex;
       MaterialInterface* mat = mi >= 0 && static_cast<size_t>(mi) < draw.Materials.size()
                                    ? draw.Materials[static_cast<size_t>(mi)]
                                    : nullptr;
       Material* root = mat != nullptr ? mat->GetBaseMaterial() : nullptr;
-      if (root != nullptr && (root->Blend == BlendMode::Translucent || root->Blend == BlendMode::Additive)) {
-        const Vector at(draw.Matrix[3], draw.Matrix[7], draw.Matrix[11]);
-        translucent.push_back({&draw, s, (at - view.Location).SizeSquared()});
-        continue;
+      const bool blended =
+          root != nullptr && (root->Blend == BlendMode::Translucent || root->Blend == BlendMode::Additive);
+      if (draw.bDecal) {
+        decals.push_back({&draw, s, distance});
+      } else {
+        (blended ? translucent : opaque).push_back({&draw, s, distance});
       }
-      if (!bound) bindDraw(draw);
-      bound = true;
-      drawSection(draw, s);
     }
   }
+  // Opaque surfaces near to far, so that the depth test rejects hidden pixels before they are
+  // shaded (the pixel shader is the cost on software GL).
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const Pending& x, const Pending& y) { return x.Distance < y.Distance; });
+  glDisable(GL_BLEND);
+  for (const Pending& p : opaque) {
+    bindDraw(*p.Draw);
+    drawSection(*p.Draw, p.Section);
+  }
+  // Decals over the opaque surfaces, in the order they came, without writing depth.
+  if (!decals.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -4.0f);
+    for (const Pending& p : decals) {
+      bindDraw(*p.Draw);
+      drawSection(*p.Draw, p.Section);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+  }
   // Translucent surfaces after the opaque ones, far to near, without writing depth.
-  std::sort(translucent.begin(), translucent.end(),
-            [](const Pending& a, const Pending& b) { return a.Distance > b.Distance; });
+  std::stable_sort(translucent.begin(), translucent.end(),
+                   [](const Pending& x, const Pending& y) { return x.Distance > y.Distance; });
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const Pending& p : translucent) {
-    const bool additive = p.Draw->Materials[static_cast<size_t>(p.Draw->Mesh->Sections[p.Section].MaterialIndex)]
+    const bool additive = p.Draw->Materials[static_cast<size_t>(SectionOf(*p.Draw->Mesh, p.Section).MaterialIndex)]
                               ->GetBaseMaterial()
                               ->Blend == BlendMode::Additive;
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);

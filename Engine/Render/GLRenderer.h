@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Math/Box.h"
 #include "Core/Math/Color.h"
 #include "Core/Math/Rotator.h"
 #include "Core/Math/Vector.h"
@@ -54,6 +55,12 @@ struct MeshDraw {
   double Matrix[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
   std::vector<MaterialInterface*> Materials;
   std::vector<std::array<double, 12>>* Instances = nullptr;
+  // World bounds of the whole draw (all its instances); an invalid box is never culled.
+  Box Bounds;
+  // Decals: drawn blended over the surfaces after the opaque pass, pulled towards the camera
+  // in depth so that they sit on the surface they lie on, their opacity scaled by Fade.
+  bool bDecal = false;
+  float Fade = 1.0f;
 };
 
 class GLCanvas;

@@ -2,3 +2,5 @@
 #include "Render/RHI.h"
 
 std::string GRHIAdapterName;
+int GRHILiveRenderers = 0;
+bool GRHIShadersCompiled = false;

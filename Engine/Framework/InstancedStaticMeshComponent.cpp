@@ -1,0 +1,127 @@
+// Instance lists, their bounds and collision, and the per-view culling by
+// frustum and distance.
+#include "Framework/InstancedStaticMeshComponent.h"
+
+#include <cmath>
+
+#include "Render/StaticMesh.h"
+#include "Render/ViewFrustum.h"
+
+namespace {
+
+void FillRows(const Transform& t, std::array<double, 12>& out) {
+  const Vector x = t.TransformVector(Vector(1, 0, 0));
+  const Vector y = t.TransformVector(Vector(0, 1, 0));
+  const Vector z = t.TransformVector(Vector(0, 0, 1));
+  const Vector p = t.GetLocation();
+  out = {x.X, y.X, z.X, p.X, x.Y, y.Y, z.Y, p.Y, x.Z, y.Z, z.Z, p.Z};
+}
+
+// A stable pseudo-random value in [0, 1) per instance, so that thinning keeps the same instances.
+double Keep(size_t index) {
+  uint32_t h = static_cast<uint32_t>(index) * 2654435761u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return static_cast<double>(h & 0xffffff) / 16777216.0;
+}
+
+}  // namespace
+
+Class* InstancedStaticMeshComponent::StaticClass() {
+  static Class* C =
+      ClassBuilder<InstancedStaticMeshComponent, StaticMeshComponent>("/Script/Engine", "InstancedStaticMeshComponent",
+                                                                      "Engine")
+          .Prop("InstanceStartCullDistance", &InstancedStaticMeshComponent::InstanceStartCullDistance, CPF_Edit)
+          .Prop("InstanceEndCullDistance", &InstancedStaticMeshComponent::InstanceEndCullDistance, CPF_Edit)
+          .Build();
+  return C;
+}
+
+InstancedStaticMeshComponent::InstancedStaticMeshComponent() = default;
+InstancedStaticMeshComponent::~InstancedStaticMeshComponent() = default;
+
+int32_t InstancedStaticMeshComponent::AddInstance(const Transform& instanceTransform, bool bWorldSpace) {
+  Instances.push_back(bWorldSpace ? instanceTransform.GetRelativeTransform(GetComponentTransform())
+                                  : instanceTransform);
+  MarkRenderStateDirty();
+  RecreatePhysicsState();
+  return static_cast<int32_t>(Instances.size()) - 1;
+}
+
+std::vector<int32_t> InstancedStaticMeshComponent::AddInstances(const std::vector<Transform>& instanceTransforms,
+                                                                bool bShouldReturnIndices, bool bWorldSpace) {
+  std::vector<int32_t> indices;
+  const Transform world = GetComponentTransform();
+  for (const Transform& t : instanceTransforms) {
+    Instances.push_back(bWorldSpace ? t.GetRelativeTransform(world) : t);
+    if (bShouldReturnIndices) indices.push_back(static_cast<int32_t>(Instances.size()) - 1);
+  }
+  MarkRenderStateDirty();
+  RecreatePhysicsState();
+  return indices;
+}
+
+void InstancedStaticMeshComponent::ClearInstances() {
+  Instances.clear();
+  MarkRenderStateDirty();
+  RecreatePhysicsState();
+}
+
+bool InstancedStaticMeshComponent::GetInstanceTransform(int32_t index, Transform& out, bool bWorldSpace) const {
+  if (index < 0 || index >= GetInstanceCount()) return false;
+  const Transform& t = Instances[static_cast<size_t>(index)];
+  out = bWorldSpace ? t * GetComponentTransform() : t;
+  return true;
+}
+
+void InstancedStaticMeshComponent::SetCullDistances(int32_t startCullDistance, int32_t endCullDistance) {
+  InstanceStartCullDistance = startCullDistance;
+  InstanceEndCullDistance = endCullDistance;
+  MarkRenderStateDirty();
+}
+
+void InstancedStaticMeshComponent::GatherVisibleInstances(const Vector& viewLocation, const ViewFrustum* frustum,
+                                                          std::vector<std::array<double, 12>>& out) const {
+  out.clear();
+  const Transform world = GetComponentTransform();
+  const StaticMesh* mesh = GetStaticMesh();
+  const bool haveBounds = mesh != nullptr && mesh->GetBoundingBox().IsValid;
+  const double end = InstanceEndCullDistance > 0 ? InstanceEndCullDistance : 0.0;
+  const double start = std::min<double>(std::max(InstanceStartCullDistance, 0), end);
+  std::array<double, 12> rows{};
+  for (size_t i = 0; i < Instances.size(); ++i) {
+    const Transform t = Instances[i] * world;
+    const double distance = Vector::Dist(t.GetLocation(), viewLocation);
+    if (end > 0) {
+      if (distance > end) continue;
+      // Between start and end the share drawn falls from all to none.
+      if (start > 0 && distance > start && end > start && Keep(i) < (distance - start) / (end - start)) continue;
+    }
+    if (frustum != nullptr && haveBounds && !frustum->IntersectsBox(mesh->GetBoundingBox().TransformBy(t))) continue;
+    FillRows(t, rows);
+    out.push_back(rows);
+  }
+}
+
+Box InstancedStaticMeshComponent::GetBounds() const {
+  const StaticMesh* mesh = GetStaticMesh();
+  if (mesh == nullptr || !mesh->GetBoundingBox().IsValid || Instances.empty()) return Box();
+  const Transform world = GetComponentTransform();
+  Box out;
+  for (const Transform& t : Instances) out += mesh->GetBoundingBox().TransformBy(t * world);
+  return out;
+}
+
+bool InstancedStaticMeshComponent::GetCollisionGeometry(CollisionGeometry& out) const {
+  // Every instance's triangles, relative to the component.
+  const StaticMesh* mesh = GetStaticMesh();
+  if (mesh == nullptr || mesh->Indices.empty() || Instances.empty()) return false;
+  for (const Transform& t : Instances) {
+    const auto first = static_cast<uint32_t>(out.Vertices.size());
+    for (const Vector& v : mesh->Positions) out.Vertices.push_back(t.TransformPosition(v));
+    for (const uint32_t index : mesh->Indices) out.Indices.push_back(first + index);
+  }
+  out.bUseComplexAsSimple = true;
+  return true;
+}
