@@ -8,6 +8,7 @@
 #include "Framework/VolumetricCloudComponent.h"
 #include "Framework/World.h"
 #include "Render/Material.h"
+#include "Render/MaterialResource.h"
 
 Class* CVNDayCycle::StaticClass() {
   static Class* C = ClassBuilder<CVNDayCycle, Actor>("/Script/Corvellin", "CVNDayCycle", "Engine")
@@ -100,9 +101,8 @@ void CVNDayCycle::ApplyTowerClouds() {
     bTowerCloudsPending = false;
     return;
   }
-  // The renderer builds a material's program when it first draws it, so a material counts as
-  // ready to render as soon as it has a base material.
-  if (TowerClouds->GetBaseMaterial() == nullptr) return;
+  // Wait until the renderer has the material's shader ready.
+  if (!IsMaterialResourceReady(TowerClouds)) return;
   World* world = GetWorld();
   if (world != nullptr) {
     for (Actor* actor : world->GetActors()) {
