@@ -50,8 +50,10 @@ void CVNDirector::BeginPlay() {
   SendVersionRequestOnce();
   FindLevelActors();
   if (CVNPlayer* player = Player.Get()) {
-    CVNDirector* self = this;
-    player->OnStep = [self](const std::string&) { self->Footstep(); };
+    // The pawn may outlive this director (a destroyed director, a level torn down).
+    player->OnStep = [self = WeakObjectPtr<CVNDirector>(this)](const std::string&) {
+      if (CVNDirector* director = self.Get()) director->Footstep();
+    };
   }
   ReadLetterCount();
   FadeTarget = 0;
