@@ -13,18 +13,35 @@
 #include "Framework/CharacterMovementComponent.h"
 #include "Framework/CollisionQueryParams.h"
 #include "Framework/GameplayStatics.h"
+#include "Framework/HitResult.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
 #include "Physics/CollisionShape.h"
 
+namespace {
+
+// Farther than any place in the game; a spec beyond it is taken for junk.
+constexpr double kFarthestWarp = 1e8;  // cm
+
+// A number as the text reads it (blanks skipped, junk after it ignored, no number 0), in single precision.
+double ReadNumber(const std::string& text) { return static_cast<double>(static_cast<float>(Str::ToDouble(text))); }
+
+}  // namespace
+
 // A position is "x,y,z,yaw" or "x,y,z,yaw,line" in metres and degrees; empty
-// parts are dropped, unreadable numbers read as 0, fewer than four parts do nothing.
+// parts are dropped, unreadable numbers read as 0, fewer than four parts do
+// nothing, and neither do infinite, NaN or absurdly far numbers.
 void CVNDirector::Warp(const std::string& Spec) {
   const std::vector<std::string> parts = Str::ParseIntoArray(Spec, ",", true);
   if (parts.size() < 4 || !Player.IsValid()) return;
-  auto metres = [&parts](size_t i) { return static_cast<double>(static_cast<float>(Str::ToDouble(parts[i]))) * 100.0; };
-  WarpTarget = Vector(metres(0), metres(1), metres(2));
-  WarpYaw = static_cast<float>(Str::ToDouble(parts[3]));
+  const Vector target(ReadNumber(parts[0]) * 100.0, ReadNumber(parts[1]) * 100.0, ReadNumber(parts[2]) * 100.0);
+  const double yaw = ReadNumber(parts[3]);
+  for (const double v : {target.X, target.Y, target.Z}) {
+    if (!std::isfinite(v) || std::fabs(v) > kFarthestWarp) return;
+  }
+  if (!std::isfinite(yaw)) return;
+  WarpTarget = target;
+  WarpYaw = static_cast<float>(yaw);
   WarpLine = parts.size() >= 5 ? parts[4] : std::string();
   WarpPending = true;
   FadeTarget = 1;
@@ -112,6 +129,8 @@ void CVNDirector::FallTick(float Dt) {
 // darkens twice, three lines, then the player gets up.
 void CVNDirector::LandTick(float Dt) {
   const float t = StateTime;
+  // The city's sound comes up with the landing (no title screen starts it here); only the first call acts.
+  if (CVNSoundscape* sound = Soundscape.Get()) sound->Start();
   if (PlayerController* pc = GameplayStatics::GetPlayerController(GetWorld(), 0)) {
     Rotator r = pc->GetControlRotation();
     float pitch = (t < 0.1f ? 70.0f : static_cast<float>(r.Pitch)) + 0.6f * std::sin(0.7f * t) * Dt;
@@ -159,12 +178,25 @@ LadderParts ParseLadder(const std::string& rest) {
   LadderParts out;
   for (const std::string& part : Str::ParseIntoArray(rest, ";", true)) {
     if (Str::StartsWith(part, "top=", true)) {
-      out.Top = static_cast<double>(static_cast<float>(Str::ToDouble(Str::RightChop(part, 4)))) * 100.0;
+      // An unreadable or infinite top is a ladder to the ground.
+      const double top = ReadNumber(Str::RightChop(part, 4)) * 100.0;
+      out.Top = std::isfinite(top) ? top : 0.0;
     } else if (Str::StartsWith(part, "warp=", true)) {
       out.WarpSpec = Str::RightChop(part, 5);
     }
   }
   return out;
+}
+
+// Going down a ladder ends on the ground at its foot. The pawn flies while it
+// climbs, so its movement never reports the ground: a floor within 10 cm of
+// the feet counts as well.
+bool StandsAtFoot(World* world, const CVNPlayer& player, const CharacterMovementComponent& movement) {
+  if (movement.IsMovingOnGround()) return true;
+  const Vector p = player.GetActorLocation();
+  HitResult hit;
+  const CollisionQueryParams params("LadderFoot", false, &player);
+  return world->LineTraceSingleByChannel(hit, p, p - Vector(0, 0, 100), ECollisionChannel::Visibility, params);
 }
 
 }  // namespace
@@ -224,7 +256,7 @@ void CVNDirector::UpdateLadders() {
     if (down && movement->IsMovingOnGround()) leave();
   } else if (down) {
     movement->Velocity = Vector(0, 0, -170);
-    if (movement->IsMovingOnGround()) leave();
+    if (StandsAtFoot(GetWorld(), *player, *movement)) leave();
   } else {
     movement->Velocity = Vector();
   }

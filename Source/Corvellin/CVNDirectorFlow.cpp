@@ -277,6 +277,13 @@ void CVNDirector::TickWalking(float Dt, bool Act) {
     LetGo();
     return;
   }
+  // F8 in the city goes back to the hill through a door of its own: the fade, then the hill by "Door".
+  if (MapHas("RainTest") && !WarpPending && DoorDestination.empty() && WasKeyJustPressed("F8")) {
+    DoorDestination = "/Game/Hill/Hill";
+    FadeTarget = 1;
+    player->InputEnabled = false;
+    return;
+  }
   if (!IsHill() && !WarpPending && DoorDestination.empty()) RescueFall(Dt);
   IdleTime = GetPlayerSpeed2D(player) > 25.0f ? 0.0f : IdleTime + Dt;
   UpdatePrompt();
