@@ -1,0 +1,177 @@
+// Runs the real program offscreen with test scripts of its own in the Saved
+// folder: the title's shot, the hill after the fade, a recording of the mix
+// that is not silent, and quitting with status 0.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+  int W = 0, H = 0;
+  std::vector<unsigned char> Pixels;
+  float Luma(int x, int y) const {
+    const unsigned char* p = &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 3];
+    return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
+  }
+  // Share of pixels brighter than threshold in the rows [y0, y1).
+  float BrightShare(int y0, int y1, float threshold) const {
+    int bright = 0, all = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = 0; x < W; ++x, ++all) bright += Luma(x, y) > threshold ? 1 : 0;
+    }
+    return all > 0 ? static_cast<float>(bright) / static_cast<float>(all) : 0.0f;
+  }
+  // Share of pixels in the rows [y0, y1) for which test(r, g, b) holds.
+  template <class Test>
+  float Share(int y0, int y1, Test test) const {
+    int hits = 0, all = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = 0; x < W; ++x, ++all) {
+        const unsigned char* p =
+            &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 3];
+        hits += test(p[0], p[1], p[2]) ? 1 : 0;
+      }
+    }
+    return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+  }
+  float MeanLuma() const {
+    double sum = 0;
+    for (int y = 0; y < H; ++y) {
+      for (int x = 0; x < W; ++x) sum += Luma(x, y);
+    }
+    return W * H > 0 ? static_cast<float>(sum / (static_cast<double>(W) * H)) : 0.0f;
+  }
+};
+
+bool LoadImage(const fs::path& path, Image& out) {
+  int channels = 0;
+  unsigned char* data = stbi_load(path.string().c_str(), &out.W, &out.H, &channels, 3);
+  if (data == nullptr) return false;
+  out.Pixels.assign(data, data + static_cast<size_t>(out.W) * static_cast<size_t>(out.H) * 3);
+  stbi_image_free(data);
+  return true;
+}
+
+// The 16-bit samples of a PCM WAV file's data chunk; empty when it is no such file.
+std::vector<int16_t> ReadWavSamples(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    return {};
+  size_t at = 12;
+  uint16_t bits = 0;
+  while (at + 8 <= bytes.size()) {
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    const char* body = bytes.data() + at + 8;
+    const size_t available = bytes.size() - at - 8;
+    if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && available >= 16) std::memcpy(&bits, body + 14, 2);
+    if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+      if (bits != 16) return {};
+      std::vector<int16_t> samples(std::min<size_t>(size, available) / 2);
+      if (!samples.empty()) std::memcpy(samples.data(), body, samples.size() * 2);
+      return samples;
+    }
+    at += 8 + size + (size & 1u);
+  }
+  return {};
+}
+
+// A fresh Saved folder for one run of the program with its own script.
+class ScriptRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    Saved = fs::temp_directory_path() / ("cvn-script-" + std::to_string(::getpid()) + "-" + info->name());
+    fs::remove_all(Saved);
+    fs::create_directories(Saved);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(Saved);
+  }
+  // Runs the program on this script; the exit status, or -1 when it did not exit by itself.
+  int Play(const std::string& script) {
+    std::ofstream(Saved / "test.txt", std::ios::binary) << script;
+    const char* env = std::getenv("CVN_BINARY_DIR");
+    const char* bin = env != nullptr && *env != 0 ? env : CVN_TEST_BINARY_DIR;
+    // The GL driver leaks a few bytes of its own in the sanitized build; the
+    // headless tests check our own code for leaks. The time-out only stops a
+    // program that never quits.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" + std::string(bin) +
+        "/corvellin' -Offscreen -NoSound -FixedFPS=60 -ResX=1280 -ResY=720 -SavedDir='" + Saved.string() + "' -CVNTest";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path Shot(const std::string& name) const { return Saved / "Shots" / (name + ".png"); }
+
+  fs::path Saved;
+  double Seconds = 0;
+};
+
+TEST_F(ScriptRun, TheTitleShotHasTheTitlesPixels) {
+  ASSERT_EQ(Play("wait 3.5\nshot ../title\nwait 0.6\nquit\n"), 0);
+  EXPECT_FALSE(fs::exists(Saved / "title.png")) << "names stay in Shots";
+  Image title;
+  ASSERT_TRUE(LoadImage(Shot("title"), title));
+  EXPECT_EQ(title.W, 1280);
+  EXPECT_EQ(title.H, 720);
+  // The title's bright glyphs stand from 0.14 H, about 0.1 H tall, centred.
+  const int top = static_cast<int>(0.14f * static_cast<float>(title.H));
+  const int bottom = static_cast<int>(0.24f * static_cast<float>(title.H));
+  EXPECT_GT(title.BrightShare(top, bottom, 0.8f), 0.02f);
+  float leftEdge = 0;
+  for (int y = top; y < bottom; ++y) leftEdge = std::max(leftEdge, title.Luma(10, y));
+  EXPECT_LT(leftEdge, 0.8f);
+}
+
+TEST_F(ScriptRun, StartWalkWaitAndShotShowTheHillAfterTheFade) {
+  // Turned away from the house first, toward the open hilltop.
+  ASSERT_EQ(Play("start\ntp 0 0 1 90 0\nwalk 3\nwait 4\nshot hill\nwait 0.6\nquit\n"), 0);
+  Image hill;
+  ASSERT_TRUE(LoadImage(Shot("hill"), hill));
+  EXPECT_GT(hill.MeanLuma(), 0.1f) << "the fade is gone";
+  // Blue sky above and the green of the hill below.
+  const float sky = hill.Share(0, hill.H / 4, [](int r, int, int b) { return b > r + 25 && b > 150; });
+  const float grass = hill.Share(hill.H * 3 / 4, hill.H, [](int r, int g, int b) { return g > r + 8 && g > b; });
+  EXPECT_GT(sky, 0.6f);
+  EXPECT_GT(grass, 0.6f);
+  EXPECT_FALSE(fs::exists(Shot("shot"))) << "only the named shot";
+}
+
+TEST_F(ScriptRun, RecAndStoprecWriteAWavThatIsNotSilent) {
+  ASSERT_EQ(Play("start\nrec\nwalk 3\nwait 3\nstoprec ../../sound\nwait 0.2\nquit\n"), 0);
+  EXPECT_FALSE(fs::exists(Saved.parent_path().parent_path() / "sound.wav")) << "names stay in Shots";
+  const std::vector<int16_t> samples = ReadWavSamples(Saved / "Shots" / "sound.wav");
+  ASSERT_GT(samples.size(), 48000u) << "about three seconds of sound";
+  int peak = 0;
+  for (const int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_GT(peak, 300) << "the hill's sound is heard";
+}
+
+TEST_F(ScriptRun, QuitEndsTheProgramWithStatusZeroAndSkipsTheRest) {
+  ASSERT_EQ(Play("quit\nwait 100\nshot never\n"), 0);
+  EXPECT_LT(Seconds, 30.0);
+  EXPECT_FALSE(fs::exists(Shot("never")));
+}
+
+}  // namespace
