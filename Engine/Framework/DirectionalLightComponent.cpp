@@ -2,7 +2,9 @@
 #include "Framework/DirectionalLightComponent.h"
 
 Class* DirectionalLightComponent::StaticClass() {
-  static Class* C = ClassBuilder<DirectionalLightComponent, LightComponent>("/Script/Engine", "DirectionalLightComponent", "Engine").Build();
+  static Class* C =
+      ClassBuilder<DirectionalLightComponent, LightComponent>("/Script/Engine", "DirectionalLightComponent", "Engine")
+          .Build();
   return C;
 }
 

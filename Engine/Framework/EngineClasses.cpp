@@ -25,8 +25,8 @@
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/World.h"
 #include "Render/Material.h"
-#include "Render/RenderAssets.h"
 #include "Render/MaterialInstanceDynamic.h"
+#include "Render/RenderAssets.h"
 #include "Render/StaticMesh.h"
 #include "Render/Texture2D.h"
 #include "Render/TextureRenderTarget2D.h"
@@ -35,19 +35,42 @@ void RegisterEngineClasses() {
   static const bool Done = [] {
     for (auto getter : {
              // framework
-             &Actor::StaticClass, &World::StaticClass, &GameModeBase::StaticClass, &PlayerController::StaticClass,
-             &PlayerCameraManager::StaticClass, &HUD::StaticClass, &PlayerStart::StaticClass, &Character::StaticClass,
-             &StaticMeshActor::StaticClass, &DirectionalLight::StaticClass, &PointLight::StaticClass, &SpotLight::StaticClass,
+             &Actor::StaticClass,
+             &World::StaticClass,
+             &GameModeBase::StaticClass,
+             &PlayerController::StaticClass,
+             &PlayerCameraManager::StaticClass,
+             &HUD::StaticClass,
+             &PlayerStart::StaticClass,
+             &Character::StaticClass,
+             &StaticMeshActor::StaticClass,
+             &DirectionalLight::StaticClass,
+             &PointLight::StaticClass,
+             &SpotLight::StaticClass,
              // components
-             &ActorComponent::StaticClass, &SceneComponent::StaticClass, &PrimitiveComponent::StaticClass,
-             &CapsuleComponent::StaticClass, &CameraComponent::StaticClass, &CharacterMovementComponent::StaticClass,
-             &StaticMeshComponent::StaticClass, &SceneCaptureComponent2D::StaticClass, &PointLightComponent::StaticClass,
-             &AudioComponent::StaticClass, &LightComponent::StaticClass, &DirectionalLightComponent::StaticClass,
-             &SpotLightComponent::StaticClass, &InstancedStaticMeshComponent::StaticClass,
-             &HierarchicalInstancedStaticMeshComponent::StaticClass, &DecalComponent::StaticClass,
+             &ActorComponent::StaticClass,
+             &SceneComponent::StaticClass,
+             &PrimitiveComponent::StaticClass,
+             &CapsuleComponent::StaticClass,
+             &CameraComponent::StaticClass,
+             &CharacterMovementComponent::StaticClass,
+             &StaticMeshComponent::StaticClass,
+             &SceneCaptureComponent2D::StaticClass,
+             &PointLightComponent::StaticClass,
+             &AudioComponent::StaticClass,
+             &LightComponent::StaticClass,
+             &DirectionalLightComponent::StaticClass,
+             &SpotLightComponent::StaticClass,
+             &InstancedStaticMeshComponent::StaticClass,
+             &HierarchicalInstancedStaticMeshComponent::StaticClass,
+             &DecalComponent::StaticClass,
              // assets
-             &Material::StaticClass, &MaterialInstanceDynamic::StaticClass, &StaticMesh::StaticClass,
-             &Texture2D::StaticClass, &TextureRenderTarget2D::StaticClass, &SoundWave::StaticClass,
+             &Material::StaticClass,
+             &MaterialInstanceDynamic::StaticClass,
+             &StaticMesh::StaticClass,
+             &Texture2D::StaticClass,
+             &TextureRenderTarget2D::StaticClass,
+             &SoundWave::StaticClass,
              &SoundAttenuation::StaticClass,
          }) {
       getter();

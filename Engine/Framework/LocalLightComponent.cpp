@@ -2,10 +2,9 @@
 #include "Framework/LocalLightComponent.h"
 
 Class* LocalLightComponent::StaticClass() {
-  static Class* C =
-      ClassBuilder<LocalLightComponent, LightComponent>("/Script/Engine", "LocalLightComponent", "Engine")
-          .Prop("AttenuationRadius", &LocalLightComponent::AttenuationRadius, CPF_Edit)
-          .Build();
+  static Class* C = ClassBuilder<LocalLightComponent, LightComponent>("/Script/Engine", "LocalLightComponent", "Engine")
+                        .Prop("AttenuationRadius", &LocalLightComponent::AttenuationRadius, CPF_Edit)
+                        .Build();
   return C;
 }
 

@@ -2,7 +2,8 @@
 #include "Framework/MeshComponent.h"
 
 Class* MeshComponent::StaticClass() {
-  static Class* C = ClassBuilder<MeshComponent, PrimitiveComponent>("/Script/Engine", "MeshComponent", "Engine").Build();
+  static Class* C =
+      ClassBuilder<MeshComponent, PrimitiveComponent>("/Script/Engine", "MeshComponent", "Engine").Build();
   return C;
 }
 

@@ -2,7 +2,8 @@
 #include "Framework/PointLightComponent.h"
 
 Class* PointLightComponent::StaticClass() {
-  static Class* C = ClassBuilder<PointLightComponent, LocalLightComponent>("/Script/Engine", "PointLightComponent", "Engine").Build();
+  static Class* C =
+      ClassBuilder<PointLightComponent, LocalLightComponent>("/Script/Engine", "PointLightComponent", "Engine").Build();
   return C;
 }
 

@@ -1,6 +1,5 @@
 // How primitives reach the renderer: materials and render state.
 #include "Framework/PrimitiveComponent.h"
-
 #include "Render/MaterialInstanceDynamic.h"
 
 int32_t PrimitiveComponent::GetNumMaterials() const { return static_cast<int32_t>(OverrideMaterials.size()); }

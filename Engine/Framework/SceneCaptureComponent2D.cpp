@@ -2,7 +2,9 @@
 #include "Framework/SceneCaptureComponent2D.h"
 
 Class* SceneCaptureComponent2D::StaticClass() {
-  static Class* C = ClassBuilder<SceneCaptureComponent2D, SceneComponent>("/Script/Engine", "SceneCaptureComponent2D", "Engine").Build();
+  static Class* C =
+      ClassBuilder<SceneCaptureComponent2D, SceneComponent>("/Script/Engine", "SceneCaptureComponent2D", "Engine")
+          .Build();
   return C;
 }
 

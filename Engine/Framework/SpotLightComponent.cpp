@@ -2,7 +2,8 @@
 #include "Framework/SpotLightComponent.h"
 
 Class* SpotLightComponent::StaticClass() {
-  static Class* C = ClassBuilder<SpotLightComponent, LocalLightComponent>("/Script/Engine", "SpotLightComponent", "Engine").Build();
+  static Class* C =
+      ClassBuilder<SpotLightComponent, LocalLightComponent>("/Script/Engine", "SpotLightComponent", "Engine").Build();
   return C;
 }
 

@@ -7,11 +7,10 @@
 #include "Render/StaticMesh.h"
 
 Class* StaticMeshComponent::StaticClass() {
-  static Class* C =
-      ClassBuilder<StaticMeshComponent, MeshComponent>("/Script/Engine", "StaticMeshComponent", "Engine")
-          .Prop("StaticMesh", &StaticMeshComponent::Mesh, CPF_Edit)
-          .Prop("OverrideMaterials", &StaticMeshComponent::OverrideMaterials, CPF_Edit)
-          .Build();
+  static Class* C = ClassBuilder<StaticMeshComponent, MeshComponent>("/Script/Engine", "StaticMeshComponent", "Engine")
+                        .Prop("StaticMesh", &StaticMeshComponent::Mesh, CPF_Edit)
+                        .Prop("OverrideMaterials", &StaticMeshComponent::OverrideMaterials, CPF_Edit)
+                        .Build();
   return C;
 }
 

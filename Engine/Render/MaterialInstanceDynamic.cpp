@@ -2,9 +2,9 @@
 #include "Render/MaterialInstanceDynamic.h"
 
 Class* MaterialInstanceDynamic::StaticClass() {
-  static Class* C = ClassBuilder<MaterialInstanceDynamic, MaterialInstance>("/Script/Engine",
-                                                                            "MaterialInstanceDynamic", "Engine")
-                        .Build();
+  static Class* C =
+      ClassBuilder<MaterialInstanceDynamic, MaterialInstance>("/Script/Engine", "MaterialInstanceDynamic", "Engine")
+          .Build();
   return C;
 }
 

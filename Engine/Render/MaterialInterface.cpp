@@ -13,7 +13,5 @@ bool MaterialInterface::GetScalarParameterValue(const std::string& /*name*/, flo
 bool MaterialInterface::GetVectorParameterValue(const std::string& /*name*/, LinearColor& /*out*/) const {
   return false;
 }
-bool MaterialInterface::GetTextureParameterValue(const std::string& /*name*/, Texture*& /*out*/) const {
-  return false;
-}
+bool MaterialInterface::GetTextureParameterValue(const std::string& /*name*/, Texture*& /*out*/) const { return false; }
 Material* MaterialInterface::GetBaseMaterial() { return nullptr; }

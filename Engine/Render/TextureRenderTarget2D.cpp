@@ -2,7 +2,8 @@
 #include "Render/TextureRenderTarget2D.h"
 
 Class* TextureRenderTarget2D::StaticClass() {
-  static Class* C = ClassBuilder<TextureRenderTarget2D, Texture>("/Script/Engine", "TextureRenderTarget2D", "Engine").Build();
+  static Class* C =
+      ClassBuilder<TextureRenderTarget2D, Texture>("/Script/Engine", "TextureRenderTarget2D", "Engine").Build();
   return C;
 }
 

@@ -12,12 +12,18 @@ namespace {
 
 const char* QualityName(int level) {
   switch (level) {
-    case 0: return "Low";
-    case 1: return "Medium";
-    case 2: return "High";
-    case 3: return "Epic";
-    case 4: return "Cinematic";
-    default: return "Custom";
+    case 0:
+      return "Low";
+    case 1:
+      return "Medium";
+    case 2:
+      return "High";
+    case 3:
+      return "Epic";
+    case 4:
+      return "Cinematic";
+    default:
+      return "Custom";
   }
 }
 
@@ -45,8 +51,8 @@ std::string CVNDirector::RunHardwareCheck(bool Force) {
   GConfig->SetString("CVN", "HardwareId", id, ini);
   GConfig->Flush(ini);
 
-  HardwareMessage = Str::Printf(
-      "Checked your PC  \xC2\xB7  graphics set to %s  \xC2\xB7  change it any time in the pause menu",
-      QualityName(settings->GetOverallScalabilityLevel()));
+  HardwareMessage =
+      Str::Printf("Checked your PC  \xC2\xB7  graphics set to %s  \xC2\xB7  change it any time in the pause menu",
+                  QualityName(settings->GetOverallScalabilityLevel()));
   return HardwareMessage;
 }
