@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "Core/IO/FileHelper.h"
@@ -11,7 +12,10 @@
 #include "Corvellin/CVNDirector.h"
 #include "Corvellin/CVNPlayer.h"
 #include "Framework/GameUserSettings.h"
+#include "Framework/InstancedStaticMeshComponent.h"
 #include "Framework/SoundEngine.h"
+#include "Framework/World.h"
+#include "Render/MaterialInstanceDynamic.h"
 
 namespace {
 
@@ -81,9 +85,17 @@ void CVNDirector::ApplyDrawDistance() {
     settings->ApplySettings(false);
   }
   const float far = kFarDistance[level];
-  (void)far;
-  // The grass fields take the far distance through their SetFar, and the
-  // instanced meshes of "Grass" actors their cull distances (0 to 1.02 far)
-  // and "GrassFar"; neither the fields' SetFar nor instanced mesh components
-  // are in the engine yet, so those steps join here when they are.
+  // The grass fields take the far distance through their SetFar once they exist.
+  World* world = GetWorld();
+  if (world == nullptr) return;
+  const int32_t cullEnd = static_cast<int32_t>(std::lround(1.02 * static_cast<double>(far)));
+  for (Actor* actor : world->GetActors()) {
+    if (!IsValid(actor) || !actor->ActorHasTag("Grass")) continue;
+    for (InstancedStaticMeshComponent* grass : actor->GetComponentsByClass<InstancedStaticMeshComponent>()) {
+      grass->SetCullDistances(0, cullEnd);
+      auto* mid = dynamic_cast<MaterialInstanceDynamic*>(grass->GetMaterial(0));
+      if (mid == nullptr) mid = grass->CreateAndSetMaterialInstanceDynamic(0);
+      if (mid != nullptr) mid->SetScalarParameterValue("GrassFar", far);
+    }
+  }
 }

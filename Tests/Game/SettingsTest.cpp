@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Framework/GameUserSettings.h"
+#include "Framework/InstancedStaticMeshComponent.h"
 #include "MenuTestSupport.h"
+#include "Render/Material.h"
+#include "Render/MaterialInstanceDynamic.h"
 
 namespace {
 
@@ -97,6 +100,40 @@ TEST_F(SettingsTest, DrawDistanceLevelsReachTheEngineOnlyWhenChosen) {
   Director->DrawDistance = -1;
   Director->ApplyDrawDistance();
   EXPECT_EQ(settings.GetViewDistanceQuality(), 3);
+}
+
+TEST_F(SettingsTest, GrassActorsGetTheirCullDistanceAndFarParameter) {
+  // An actor tagged "Grass" with an instanced mesh whose material is plain, and
+  // another actor without the tag that must be left alone.
+  auto makeGrass = [&](bool tagged) {
+    Actor* actor = World.GetWorld()->SpawnActor(Actor::StaticClass());
+    auto* blades = NewObject<InstancedStaticMeshComponent>(actor, nullptr, "Blades");
+    actor->AddOwnedComponent(blades);
+    blades->RegisterComponent();
+    blades->SetMaterial(0, NewObject<Material>());
+    if (tagged) actor->Tags.push_back("Grass");
+    return blades;
+  };
+  InstancedStaticMeshComponent* grass = makeGrass(true);
+  InstancedStaticMeshComponent* other = makeGrass(false);
+  const struct {
+    int32_t Level;
+    int32_t CullEnd;
+    float Far;
+  } cases[] = {{0, 5100, 5000}, {1, 8160, 8000}, {2, 11220, 11000}, {3, 15300, 15000}};
+  for (const auto& c : cases) {
+    Director->DrawDistance = c.Level;
+    Director->ApplyDrawDistance();
+    EXPECT_EQ(grass->InstanceEndCullDistance, c.CullEnd) << c.Level;
+    auto* mid = dynamic_cast<MaterialInstanceDynamic*>(grass->GetMaterial(0));
+    ASSERT_NE(mid, nullptr);
+    float far = 0;
+    EXPECT_TRUE(mid->GetScalarParameterValue("GrassFar", far));
+    EXPECT_FLOAT_EQ(far, c.Far);
+  }
+  // The dynamic instance made the first time is reused afterwards.
+  EXPECT_EQ(dynamic_cast<MaterialInstanceDynamic*>(grass->GetMaterial(0))->Parent->GetClass(), Material::StaticClass());
+  EXPECT_EQ(dynamic_cast<MaterialInstanceDynamic*>(other->GetMaterial(0)), nullptr);
 }
 
 }  // namespace
