@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DriverLeaks.h"
 #include "Framework/Actor.h"
 #include "Framework/HierarchicalInstancedStaticMeshComponent.h"
 #include "Framework/World.h"
@@ -117,6 +118,7 @@ TEST(InstancedMesh, InstancesAppearInARenderedFrame) {
   ws.Height = 90;
   ws.bOffscreen = true;
   std::string error;
+  const DriverLeaksIgnored whileTheDriverRuns;
   std::unique_ptr<PlatformWindow> window = PlatformWindow::Create(ws, error);
   if (!window) GTEST_SKIP() << error;
   GLRenderer renderer;
