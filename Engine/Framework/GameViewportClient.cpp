@@ -324,7 +324,9 @@ void GameViewportClient::RequestScreenshot(const std::string& path, bool bShowUI
     for (int n = 0; n < 100000; ++n) {
       char suffix[16];
       std::snprintf(suffix, sizeof(suffix), "_%05d", n);
-      target = stem + suffix + ext;
+      target = stem;
+      target += suffix;
+      target += ext;
       if (!std::filesystem::exists(target, ec)) break;
     }
   }

@@ -78,7 +78,6 @@ std::string PlatformWindow::KeyName(int key) {
     case SDLK_TAB:
       return "Tab";
     case SDLK_RETURN:
-      return "Enter";
     case SDLK_KP_ENTER:
       return "Enter";
     case SDLK_BACKSPACE:

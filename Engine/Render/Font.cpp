@@ -33,7 +33,7 @@ uint32_t NextCodepoint(const std::string& s, size_t& i) {
 
 }  // namespace
 
-struct Font::Impl {
+struct Font::Impl {  // NOLINT(bugprone-reserved-identifier): stb_truetype names its own members
   stbtt_fontinfo Info{};
   float ScaleToNominal = 1;
   float Ascent = 0;  // nominal pixels

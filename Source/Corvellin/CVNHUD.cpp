@@ -140,7 +140,9 @@ void CVNHUD::DrawLetter(const std::string& letter, float w, float h, Font* font)
       current.clear();
       continue;
     }
-    const std::string candidate = current.empty() ? word : current + " " + word;
+    std::string candidate = current;
+    if (!candidate.empty()) candidate += ' ';
+    candidate += word;
     float cw = 0, ch = 0;
     CanvasPtr->TextSize(font, candidate, cw, ch, scale, scale);
     if (cw > limit) {
