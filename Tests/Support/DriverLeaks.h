@@ -13,5 +13,8 @@ struct DriverLeaksIgnored {
   DriverLeaksIgnored& operator=(const DriverLeaksIgnored&) = delete;
 };
 #else
-struct DriverLeaksIgnored {};
+struct DriverLeaksIgnored {
+  DriverLeaksIgnored() {}   // NOLINT(modernize-use-equals-default): a guard, so never "unused"
+  ~DriverLeaksIgnored() {}  // NOLINT(modernize-use-equals-default)
+};
 #endif
