@@ -80,8 +80,13 @@ TEST(HttpModuleTest, CompletionWaitsForTick) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_EQ(request->GetStatus(), HttpRequest::Status::Succeeded);
-  EXPECT_FALSE(outcome.has_value());
-  HttpModule::Get().Tick();
+  EXPECT_FALSE(outcome.has_value()) << "only the game thread's Tick runs completions";
+  // The worker hands the transfer over just after its status changes, so the
+  // completion arrives with one of the next ticks.
+  for (int i = 0; i < 1000 && !outcome.has_value(); ++i) {
+    HttpModule::Get().Tick();
+    if (!outcome.has_value()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   EXPECT_TRUE(outcome.has_value());
 }
 
