@@ -4,39 +4,41 @@
 #include "Audio/SoundWave.h"
 #include "Framework/SoundEngine.h"
 
+namespace {
+
+// The settings both helpers start from; false when nothing can play.
+bool MakeVoice(const World* world, SoundBase* sound, float volume, float pitch, float startTime, VoiceSettings& s) {
+  auto* wave = dynamic_cast<SoundWave*>(sound);
+  if (SoundEngine::Get() == nullptr || wave == nullptr || world == nullptr) return false;
+  s.Sound = wave;
+  s.Volume = volume;
+  s.Pitch = pitch;
+  s.StartTime = startTime;
+  s.Owner = world;
+  return true;
+}
+
+}  // namespace
+
 namespace GameplayStatics {
 
 void PlaySound2D(const World* world, SoundBase* sound, float volumeMultiplier, float pitchMultiplier, float startTime,
                  const void* /*concurrency*/, const Actor* /*owningActor*/, bool bIsUISound) {
-  SoundEngine* engine = SoundEngine::Get();
-  auto* wave = dynamic_cast<SoundWave*>(sound);
-  if (engine == nullptr || wave == nullptr || world == nullptr) return;
   VoiceSettings s;
-  s.Sound = wave;
-  s.Volume = volumeMultiplier;
-  s.Pitch = pitchMultiplier;
-  s.StartTime = startTime;
+  if (!MakeVoice(world, sound, volumeMultiplier, pitchMultiplier, startTime, s)) return;
   s.bIsUISound = bIsUISound;
-  s.Owner = world;
-  engine->GetMixer().Play(s);
+  SoundEngine::Get()->GetMixer().Play(s);
 }
 
 void PlaySoundAtLocation(const World* world, SoundBase* sound, const Vector& location, const Rotator& /*rotation*/,
                          float volumeMultiplier, float pitchMultiplier, float startTime,
                          SoundAttenuation* attenuation) {
-  SoundEngine* engine = SoundEngine::Get();
-  auto* wave = dynamic_cast<SoundWave*>(sound);
-  if (engine == nullptr || wave == nullptr || world == nullptr) return;
   VoiceSettings s;
-  s.Sound = wave;
-  s.Volume = volumeMultiplier;
-  s.Pitch = pitchMultiplier;
-  s.StartTime = startTime;
+  if (!MakeVoice(world, sound, volumeMultiplier, pitchMultiplier, startTime, s)) return;
   s.bSpatialize = attenuation != nullptr;
   s.Location = location;
   s.Attenuation = attenuation;
-  s.Owner = world;
-  engine->GetMixer().Play(s);
+  SoundEngine::Get()->GetMixer().Play(s);
 }
 
 }  // namespace GameplayStatics

@@ -1,10 +1,6 @@
 // Runs the real program offscreen with test scripts of its own in the Saved
 // folder: the title's shot, the hill after the fade, a recording of the mix
 // that is not silent, and quitting with status 0.
-#include <gtest/gtest.h>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -15,59 +11,15 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "ShotImage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Image {
-  int W = 0, H = 0;
-  std::vector<unsigned char> Pixels;
-  float Luma(int x, int y) const {
-    const unsigned char* p = &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 3];
-    return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
-  }
-  // Share of pixels brighter than threshold in the rows [y0, y1).
-  float BrightShare(int y0, int y1, float threshold) const {
-    int bright = 0, all = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = 0; x < W; ++x, ++all) bright += Luma(x, y) > threshold ? 1 : 0;
-    }
-    return all > 0 ? static_cast<float>(bright) / static_cast<float>(all) : 0.0f;
-  }
-  // Share of pixels in the rows [y0, y1) for which test(r, g, b) holds.
-  template <class Test>
-  float Share(int y0, int y1, Test test) const {
-    int hits = 0, all = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = 0; x < W; ++x, ++all) {
-        const unsigned char* p =
-            &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 3];
-        hits += test(p[0], p[1], p[2]) ? 1 : 0;
-      }
-    }
-    return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
-  }
-  float MeanLuma() const {
-    double sum = 0;
-    for (int y = 0; y < H; ++y) {
-      for (int x = 0; x < W; ++x) sum += Luma(x, y);
-    }
-    return W * H > 0 ? static_cast<float>(sum / (static_cast<double>(W) * H)) : 0.0f;
-  }
-};
-
-bool LoadImage(const fs::path& path, Image& out) {
-  int channels = 0;
-  unsigned char* data = stbi_load(path.string().c_str(), &out.W, &out.H, &channels, 3);
-  if (data == nullptr) return false;
-  out.Pixels.assign(data, data + static_cast<size_t>(out.W) * static_cast<size_t>(out.H) * 3);
-  stbi_image_free(data);
-  return true;
-}
 
 // The 16-bit samples of a PCM WAV file's data chunk; empty when it is no such file.
 std::vector<int16_t> ReadWavSamples(const fs::path& path) {

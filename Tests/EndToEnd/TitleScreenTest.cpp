@@ -1,46 +1,18 @@
 // Runs the real program offscreen and checks the pixels of its screenshots:
 // the first frame is dark, and later the title's bright glyphs stand in the
 // band around 0.14 of the height.
-#include <gtest/gtest.h>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "ShotImage.h"
+
 namespace {
-
-struct Image {
-  int W = 0, H = 0;
-  std::vector<unsigned char> Pixels;
-  float Luma(int x, int y) const {
-    const unsigned char* p = &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 3];
-    return (0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2]) / 255.0f;
-  }
-  // Share of pixels brighter than threshold in the rows [y0, y1).
-  float BrightShare(int y0, int y1, float threshold) const {
-    int bright = 0, all = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = 0; x < W; ++x, ++all) bright += Luma(x, y) > threshold ? 1 : 0;
-    }
-    return all > 0 ? static_cast<float>(bright) / static_cast<float>(all) : 0.0f;
-  }
-};
-
-bool LoadImage(const std::string& path, Image& out) {
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &out.W, &out.H, &channels, 3);
-  if (data == nullptr) return false;
-  out.Pixels.assign(data, data + static_cast<size_t>(out.W) * static_cast<size_t>(out.H) * 3);
-  stbi_image_free(data);
-  return true;
-}
 
 TEST(EndToEnd, TitleScreenOffscreen) {
   const char* env = std::getenv("CVN_BINARY_DIR");
