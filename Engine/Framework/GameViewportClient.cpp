@@ -20,13 +20,17 @@
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PointLightComponent.h"
+#include "Framework/SceneCaptureComponent2D.h"
 #include "Framework/SpotLightComponent.h"
 #include "Framework/StaticMeshComponent.h"
+#include "Framework/VolumetricCloudComponent.h"
 #include "Framework/World.h"
 #include "Platform/PlatformApplication.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
+#include "Render/Material.h"
 #include "Render/StaticMesh.h"
+#include "Render/TextureRenderTarget2D.h"
 #include "Render/ViewFrustum.h"
 #include "UI/Clipboard.h"
 #include "UI/WidgetLayer.h"
@@ -49,6 +53,32 @@ LinearColor Mix(const LinearColor& a, const LinearColor& b, float t) { return a 
 float Smooth(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
+}
+
+MaterialInterface* DefaultCloudMaterial() {
+  return dynamic_cast<MaterialInterface*>(
+      LoadObjectForProperty(Material::StaticClass(), "/Engine/EngineMaterials/DefaultCloud"));
+}
+
+// The cloud layer a volumetric cloud component stands for: a sheet at the layer's height
+// under or over the camera, reaching to the far clip, drawn with the component's material
+// (or the engine's default cloud).
+void AddCloudLayer(const VolumetricCloudComponent& cloud, const SceneView& view, std::vector<MeshDraw>& draws) {
+  auto* sheet = dynamic_cast<StaticMesh*>(LoadObjectForProperty(StaticMesh::StaticClass(), "/Engine/BasicShapes/Plane"));
+  MaterialInterface* material = cloud.GetMaterial();
+  if (material == nullptr) material = DefaultCloudMaterial();
+  if (sheet == nullptr || material == nullptr) return;
+  const double z = cloud.GetLayerHeight() * 100000.0;
+  const double half = view.FarClip;
+  const Transform place(Rotator::ZeroRotator, Vector(view.Location.X, view.Location.Y, z),
+                        Vector(half / 50.0, half / 50.0, 1));
+  MeshDraw d;
+  d.Mesh = sheet;
+  FillMatrix(place, d.Matrix);
+  d.Bounds = Box(Vector(view.Location.X - half, view.Location.Y - half, z - 1),
+                 Vector(view.Location.X + half, view.Location.Y + half, z + 1));
+  d.Materials = {material};
+  draws.push_back(std::move(d));
 }
 
 }  // namespace
@@ -191,12 +221,13 @@ bool GameViewportClient::ViewOf(World& world, SceneView& view) {
   view.Location = info.Location;
   view.Rotation = info.Rotation;
   view.FOV = info.FOV > 1 ? info.FOV : 90.0f;
+  view.Time = world.GetTimeSeconds();
   return true;
 }
 
 void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws, SceneLighting& lighting,
                                      std::deque<std::vector<std::array<double, 12>>>& instanceStore,
-                                     const SceneView* view, double aspect) {
+                                     const SceneView* view, double aspect, const SceneCaptureComponent* capture) {
   bool haveSun = false;
   std::optional<ViewFrustum> frustum;
   if (view != nullptr)
@@ -206,6 +237,7 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
     for (ActorComponent* c : actor->GetComponents()) {
       if (auto* mesh = dynamic_cast<StaticMeshComponent*>(c)) {
         if (!mesh->IsVisible() || mesh->GetStaticMesh() == nullptr) continue;
+        if (capture != nullptr && capture->IsHidden(mesh)) continue;
         MeshDraw d;
         d.Mesh = mesh->GetStaticMesh();
         FillMatrix(mesh->GetComponentTransform(), d.Matrix);
@@ -225,21 +257,19 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
         draws.push_back(std::move(d));
       } else if (auto* decal = dynamic_cast<DecalComponent*>(c)) {
         if (!decal->IsVisible() || decal->GetDecalMaterial() == nullptr || decal->GetFadeAlpha() <= 0) continue;
-        // A card across the decal's x axis, as large as its width and height, at its centre:
-        // it lies on the surface the decal was placed on.
-        auto* card =
-            dynamic_cast<StaticMesh*>(LoadObjectForProperty(StaticMesh::StaticClass(), "/Engine/BasicShapes/Plane"));
-        if (card == nullptr) continue;
+        // The renderer projects through a box of 100 cm; this one is the decal's.
         const Vector size = decal->DecalSize;
-        const Transform facing(Rotator(-90, 0, 0), Vector::ZeroVector, Vector(size.Z / 50.0, size.Y / 50.0, 1));
+        const Transform box(Rotator::ZeroRotator, Vector::ZeroVector, Vector(size.X / 50.0, size.Y / 50.0, size.Z / 50.0));
         MeshDraw d;
-        d.Mesh = card;
-        FillMatrix(facing * decal->GetComponentTransform(), d.Matrix);
+        FillMatrix(box * decal->GetComponentTransform(), d.Matrix);
         d.Bounds = decal->GetBounds();
         d.Materials = {decal->GetDecalMaterial()};
         d.bDecal = true;
         d.Fade = decal->GetFadeAlpha();
         draws.push_back(std::move(d));
+      } else if (auto* cloud = dynamic_cast<VolumetricCloudComponent*>(c)) {
+        if (!cloud->IsVisible() || view == nullptr) continue;
+        AddCloudLayer(*cloud, *view, draws);
       } else if (auto* dir = dynamic_cast<DirectionalLightComponent*>(c)) {
         if (!dir->IsVisible()) continue;
         const LinearColor color = dir->GetLightColor() * std::min(dir->GetIntensity() / 6.0f, 2.0f);
@@ -281,6 +311,7 @@ void GameViewportClient::Draw() {
   Renderer->BeginFrame(w, h);
   World* world = EnginePtr->GetWorld();
   SceneView view;
+  if (world != nullptr) RenderCaptures(*world);
   if (world != nullptr && ViewOf(*world, view)) {
     std::vector<MeshDraw> draws;
     SceneLighting lighting;
@@ -296,6 +327,33 @@ void GameViewportClient::Draw() {
   if (!PendingShots.empty()) WriteScreenshots();
   if (!Window->IsOffscreen()) Renderer->PresentToWindow(w, h);
   Window->SwapBuffers();
+}
+
+void GameViewportClient::RenderCaptures(World& world) {
+  for (Actor* actor : world.GetActors()) {
+    if (!IsValid(actor)) continue;
+    for (ActorComponent* c : actor->GetComponents()) {
+      auto* capture = dynamic_cast<SceneCaptureComponent2D*>(c);
+      if (capture == nullptr || !capture->TakeCaptureRequest() || capture->TextureTarget == nullptr) continue;
+      TextureRenderTarget2D* target = capture->TextureTarget;
+      SceneView view;
+      view.Location = capture->GetComponentLocation();
+      view.Rotation = capture->GetComponentRotation();
+      view.FOV = std::clamp(capture->FOVAngle, 1.0f, 170.0f);
+      view.Time = world.GetTimeSeconds();
+      SceneCaptureTarget into;
+      into.Target = target;
+      into.bClipPlane = capture->bEnableClipPlane;
+      into.ClipBase = capture->ClipPlaneBase;
+      into.ClipNormal = capture->ClipPlaneNormal;
+      std::vector<MeshDraw> draws;
+      SceneLighting lighting;
+      std::deque<std::vector<std::array<double, 12>>> store;
+      const double aspect = static_cast<double>(target->SizeX) / std::max(target->SizeY, 1);
+      GatherScene(world, draws, lighting, store, &view, aspect, capture);
+      Renderer->DrawScene(view, lighting, draws, &into);
+    }
+  }
 }
 
 void GameViewportClient::WriteScreenshots() {

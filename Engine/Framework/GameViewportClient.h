@@ -15,6 +15,7 @@ class Canvas;
 class Engine;
 class GLRenderer;
 class PlatformWindow;
+class SceneCaptureComponent;
 class SWidget;
 class WidgetLayer;
 class World;
@@ -57,14 +58,18 @@ class GameViewportClient {
   static void DrawInterface(Engine& engine, Canvas& canvas);
   // The scene of a world as the renderer takes it (also used by the benchmark). With a view,
   // instances are culled for it; instanceStore keeps the instance lists the draws point at.
+  // For a capture, the primitives it hides are left out.
   static void GatherScene(World& world, std::vector<MeshDraw>& draws, SceneLighting& lighting,
                           std::deque<std::vector<std::array<double, 12>>>& instanceStore,
-                          const SceneView* view = nullptr, double aspect = 16.0 / 9.0);
+                          const SceneView* view = nullptr, double aspect = 16.0 / 9.0,
+                          const SceneCaptureComponent* capture = nullptr);
   static bool ViewOf(World& world, SceneView& view);
 
  private:
   GameViewportClient() = default;
   void WriteScreenshots();
+  // Every scene capture of the world that captures this frame, into its target.
+  void RenderCaptures(World& world);
 
   Engine* EnginePtr = nullptr;
   std::unique_ptr<PlatformWindow> Window;

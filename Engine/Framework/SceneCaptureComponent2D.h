@@ -1,11 +1,33 @@
-// Renders the scene from its own view into a render target.
+// Renders the scene from its own place, rotation and field of view into a
+// render target, optionally keeping only what lies beyond a clip plane.
 #pragma once
 
-#include "Framework/SceneComponent.h"
+#include "Framework/SceneCaptureComponent.h"
 
-class SceneCaptureComponent2D : public SceneComponent {
-  CVN_CLASS(SceneCaptureComponent2D, SceneComponent)
+class TextureRenderTarget2D;
+
+enum class AutoExposureMethod : uint8_t { Histogram, Basic, Manual };
+
+// The few post-process settings a capture keeps; each applies only when its override is set.
+struct PostProcessSettings {
+  bool bOverride_AutoExposureMethod = false;
+  AutoExposureMethod AutoExposureMethodValue = AutoExposureMethod::Histogram;
+  bool bOverride_AutoExposureBias = false;
+  float AutoExposureBias = 0;
+  bool bOverride_AutoExposureApplyPhysicalCameraExposure = false;
+  bool AutoExposureApplyPhysicalCameraExposure = true;
+};
+
+class SceneCaptureComponent2D : public SceneCaptureComponent {
+  CVN_CLASS(SceneCaptureComponent2D, SceneCaptureComponent)
  public:
   SceneCaptureComponent2D();
   ~SceneCaptureComponent2D() override;
+
+  TextureRenderTarget2D* TextureTarget = nullptr;
+  float FOVAngle = 90.0f;  // horizontal, degrees
+  bool bEnableClipPlane = false;
+  Vector ClipPlaneBase;
+  Vector ClipPlaneNormal{0, 0, 1};  // what lies on this side of the plane is kept
+  PostProcessSettings PostProcess;
 };

@@ -1,6 +1,7 @@
-// The OpenGL 3.3 back end: draws meshes with the built-in shader library
-// into an offscreen frame buffer, then the 2D canvas over it, and shows or
-// reads back the frame.
+// The OpenGL 3.3 back end: runs the queued render-target work, draws meshes
+// with the built-in material shaders into an offscreen frame buffer (or a
+// scene capture's target), then the 2D canvas over it, and shows or reads
+// back the frame.
 #pragma once
 
 #include <array>
@@ -20,6 +21,7 @@ class Font;
 class MaterialInterface;
 class StaticMesh;
 class Texture2D;
+class TextureRenderTarget2D;
 
 struct SceneView {
   Vector Location;
@@ -27,6 +29,7 @@ struct SceneView {
   float FOV = 90.0f;  // horizontal, degrees
   float NearClip = 5.0f;
   float FarClip = 1000000.0f;
+  double Time = 0;  // world seconds, for materials that move
 };
 
 struct SceneLighting {
@@ -57,10 +60,20 @@ struct MeshDraw {
   std::vector<std::array<double, 12>>* Instances = nullptr;
   // World bounds of the whole draw (all its instances); an invalid box is never culled.
   Box Bounds;
-  // Decals: drawn blended over the surfaces after the opaque pass, pulled towards the camera
-  // in depth so that they sit on the surface they lie on, their opacity scaled by Fade.
+  // Decals: Matrix places a box of 100 cm (half-extents 50) around the decal; its material
+  // is projected along the box's x axis onto the opaque surfaces inside it, u across y and
+  // v down z, its opacity scaled by Fade. Mesh is ignored.
   bool bDecal = false;
   float Fade = 1.0f;
+};
+
+// Where a scene goes instead of the frame: a render target, optionally keeping only what lies
+// on the side of a plane its normal points to.
+struct SceneCaptureTarget {
+  TextureRenderTarget2D* Target = nullptr;
+  bool bClipPlane = false;
+  Vector ClipBase;
+  Vector ClipNormal{0, 0, 1};
 };
 
 class GLCanvas;
@@ -74,8 +87,12 @@ class GLRenderer {
 
   // Needs a current GL 3.3 core context; false and a reason when the shaders fail.
   bool Initialize(std::string& error);
+  // Starts a frame: compiles shaders someone waits for, frees what belonged to objects that
+  // are gone and runs the queued render-target work, in the order it was queued.
   void BeginFrame(int width, int height);
-  void DrawScene(const SceneView& view, const SceneLighting& lighting, const std::vector<MeshDraw>& draws);
+  // The scene into the frame, or into a capture's target (linear colour, its own size).
+  void DrawScene(const SceneView& view, const SceneLighting& lighting, const std::vector<MeshDraw>& draws,
+                 const SceneCaptureTarget* capture = nullptr);
   // The canvas for this frame's 2D layer; drawn when the frame ends.
   Canvas& GetCanvas();
   void FlushCanvas();
@@ -83,6 +100,9 @@ class GLRenderer {
   void PresentToWindow(int windowWidth, int windowHeight);
   // The frame as RGBA8 rows from the top.
   void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // A render target's pixels as RGBA floats, rows from the bottom (tests); false when it
+  // has no storage yet.
+  bool ReadTarget(TextureRenderTarget2D* target, std::vector<float>& rgba);
 
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish();
@@ -93,6 +113,8 @@ class GLRenderer {
   struct Impl;
 
  private:
+  void RunTargetCommands();
+
   std::unique_ptr<Impl> Data;
   int Width = 0;
   int Height = 0;

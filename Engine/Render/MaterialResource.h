@@ -4,6 +4,7 @@
 
 class MaterialInterface;
 
-// False for null or a broken parent chain. With a renderer running, also false until its
-// shaders are compiled; headless (nothing to compile) a valid material is ready at once.
+// False for null or a broken parent chain. With a renderer running, also false until it has
+// compiled the material's shader (asking makes the next frame compile it); headless (nothing
+// to compile) a valid material is ready at once.
 bool IsMaterialResourceReady(MaterialInterface* material);

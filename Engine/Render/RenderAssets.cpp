@@ -134,6 +134,15 @@ void Register() {
     const std::string path = std::string("/Engine/BasicShapes/") + name;
     if (AssetRegistry::Get().FindLoaded(path) == nullptr) AssetRegistry::Get().Add(path, MakeShape(name));
   }
+  // The sky's cloud layer when a level gives it no material of its own.
+  const std::string cloud = "/Engine/EngineMaterials/DefaultCloud";
+  if (AssetRegistry::Get().FindLoaded(cloud) == nullptr) {
+    auto m = std::make_unique<Material>();
+    m->ShaderName = "cloud";
+    m->Blend = BlendMode::Translucent;
+    m->ScalarParameters["Opacity"] = 0.85f;
+    AssetRegistry::Get().Add(cloud, std::move(m));
+  }
 }
 
 std::unique_ptr<Material> ParseMaterial(const std::string& json, const std::string& where) {

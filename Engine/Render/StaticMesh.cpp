@@ -1,13 +1,16 @@
 // Mesh asset helpers.
 #include "Render/StaticMesh.h"
 
+#include "Render/RenderCommands.h"
+
 Class* StaticMesh::StaticClass() {
   static Class* C = ClassBuilder<StaticMesh, Object>("/Script/Engine", "StaticMesh", "Engine").Build();
   return C;
 }
 
 StaticMesh::StaticMesh() = default;
-StaticMesh::~StaticMesh() = default;
+// The renderer frees what it made for this, and queued work that names it is dropped.
+StaticMesh::~StaticMesh() { RenderCommands::ForgetResource(this); }
 
 std::string StaticMesh::GetAssetName() const {
   std::string n = GetName();

@@ -1,0 +1,275 @@
+// Wrapping the library's material functions into GL programs per pass and
+// light count, and finding their parameter uniforms.
+#include "Render/GLMaterialPrograms.h"
+
+#include <array>
+#include <cstring>
+
+#include <epoxy/gl.h>
+
+#include "Core/Misc/Log.h"
+#include "Render/RHI.h"
+#include "Render/ShaderLibrary.h"
+
+namespace {
+
+const char* kVertex = R"(
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec2 aUV;
+layout(location=3) in vec4 iRow0;
+layout(location=4) in vec4 iRow1;
+layout(location=5) in vec4 iRow2;
+uniform mat4 uViewProj;
+uniform vec4 uRow0; uniform vec4 uRow1; uniform vec4 uRow2;
+uniform int uInstanced;
+uniform vec4 uClipPlane;
+out vec3 vPos; out vec3 vNormal; out vec2 vUV;
+#if PASS_DECAL
+flat out mat4 vInvViewProj;
+flat out mat4 vDecalInv;
+#endif
+void main() {
+#if PASS_TARGET
+  // One triangle over the whole target.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUV = p;
+  vPos = vec3(0.0);
+  vNormal = vec3(0.0, 0.0, 1.0);
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+#else
+  vec4 r0 = uInstanced == 1 ? iRow0 : uRow0;
+  vec4 r1 = uInstanced == 1 ? iRow1 : uRow1;
+  vec4 r2 = uInstanced == 1 ? iRow2 : uRow2;
+  vec4 p = vec4(aPos, 1.0);
+  vPos = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  vNormal = inverse(mat3(r0.xyz, r1.xyz, r2.xyz)) * aNormal;
+  vUV = aUV;
+  gl_ClipDistance[0] = dot(uClipPlane.xyz, vPos) + uClipPlane.w;
+#if PASS_DECAL
+  vDecalInv = inverse(transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0))));
+  vInvViewProj = inverse(uViewProj);
+#endif
+  gl_Position = uViewProj * vec4(vPos, 1.0);
+#endif
+})";
+
+const char* kFragmentHead = R"(
+in vec3 vPos; in vec3 vNormal; in vec2 vUV;
+#if PASS_DECAL
+flat in mat4 vInvViewProj;
+flat in mat4 vDecalInv;
+uniform sampler2D uSceneDepth;
+#endif
+uniform vec3 uCameraPos; uniform float uTime; uniform vec2 uScreenSize;
+uniform int uLinearOut; uniform float uFade;
+uniform vec3 uSunDir; uniform vec3 uSunColor; uniform vec3 uMoonDir; uniform vec3 uMoonColor;
+uniform vec3 uAmbient; uniform vec3 uFogColor; uniform float uFogDensity;
+#if NUM_LOCALS > 0
+uniform vec4 uLocalPos[NUM_LOCALS]; uniform vec4 uLocalColor[NUM_LOCALS]; uniform vec3 uLocalDir[NUM_LOCALS];
+#endif
+uniform sampler2D uNoise;
+out vec4 oColor;
+struct Surface { vec3 BaseColor; float Opacity; vec3 Emissive; };
+vec3 WorldPos; vec3 ViewPos; vec3 Normal; vec2 UV; vec2 ScreenUV; float Time; vec3 SunDir;
+// Smooth tiling value noise, 0..1, one cell per unit.
+float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
+// Linear to sRGB with square roots only (pow is a slow polynomial on software GL).
+vec3 ToSrgb(vec3 c) {
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentMain = R"(
+void main() {
+  ScreenUV = gl_FragCoord.xy / uScreenSize;
+  Time = uTime;
+  SunDir = uSunDir;
+#if PASS_DECAL
+  // The surface already drawn at this pixel, back into the decal's box (a cube of 100).
+  float depth = texture(uSceneDepth, ScreenUV).r;
+  vec4 h = vInvViewProj * vec4(ScreenUV * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+  ViewPos = h.xyz / h.w;
+  vec3 local = (vDecalInv * vec4(ViewPos, 1.0)).xyz * (1.0 / 50.0);
+  if (any(greaterThan(abs(local), vec3(1.0)))) discard;
+  UV = vec2(local.y * 0.5 + 0.5, 0.5 - local.z * 0.5);
+  Normal = normalize(cross(dFdx(ViewPos), dFdy(ViewPos)));
+  if (dot(Normal, ViewPos) > 0.0) Normal = -Normal;
+#else
+  ViewPos = vPos;
+  UV = vUV;
+  // Two-sided: the side the camera sees. (Winding cannot tell: meshes come wound either way.)
+  Normal = normalize(vNormal);
+  if (dot(Normal, ViewPos) > 0.0) Normal = -Normal;
+#endif
+  WorldPos = ViewPos + uCameraPos;
+  Surface s = Surface(vec3(0.6), 1.0, vec3(0.0));
+  Material(s);
+#if PASS_TARGET
+  oColor = vec4(s.BaseColor + s.Emissive, s.Opacity);
+#else
+#if LIT
+  vec3 light = uAmbient * (0.75 + 0.25 * Normal.z);
+  light += uSunColor * max(dot(Normal, -uSunDir), 0.0);
+  light += uMoonColor * max(dot(Normal, -uMoonDir), 0.0);
+#if NUM_LOCALS > 0
+  for (int i = 0; i < NUM_LOCALS; ++i) {
+    vec3 d = uLocalPos[i].xyz - ViewPos;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / uLocalPos[i].w, 0.0, 1.0);
+    fall *= fall;
+    vec3 l = d / max(dist, 0.001);
+    if (uLocalColor[i].w > -1.5) fall *= smoothstep(uLocalColor[i].w, uLocalColor[i].w + 0.08, dot(-l, uLocalDir[i]));
+    light += uLocalColor[i].rgb * fall * max(dot(Normal, l), 0.0);
+  }
+#endif
+  vec3 color = s.BaseColor * light;
+#else
+  vec3 color = s.BaseColor;
+#endif
+  color += s.Emissive;
+  float fog = 1.0 - exp(-uFogDensity * length(ViewPos));
+  color = max(mix(color, uFogColor, clamp(fog, 0.0, 1.0)), vec3(0.0));
+  oColor = vec4(uLinearOut == 1 ? color : ToSrgb(color), s.Opacity * uFade);
+#endif
+})";
+
+const char* const kUniformNames[kNumMaterialUniforms] = {
+    "uViewProj",  "uRow0",     "uRow1",     "uRow2",      "uInstanced", "uCameraPos",  "uTime",     "uScreenSize",
+    "uClipPlane", "uLinearOut", "uFade",    "uSunDir",    "uSunColor",  "uMoonDir",    "uMoonColor", "uAmbient",
+    "uFogColor",  "uFogDensity", "uLocalPos", "uLocalColor", "uLocalDir", "uNoise",     "uSceneDepth"};
+
+// Lit programs are compiled for these light counts; a draw takes the smallest that holds its lights
+// (a loop over a uniform count costs far more per pixel on software GL than an unrolled one).
+constexpr std::array<int, 5> kLocalVariants = {0, 1, 2, 4, 8};
+
+GLuint CompileStage(GLenum type, const std::string& source, std::string& error) {
+  const GLuint s = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok == 0) {
+    char log[2048] = {0};
+    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+    error = log;
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint GLLinkProgram(const std::string& vs, const std::string& fs, std::string& error) {
+  const GLuint v = CompileStage(GL_VERTEX_SHADER, vs, error);
+  const GLuint f = CompileStage(GL_FRAGMENT_SHADER, fs, error);
+  GLuint p = 0;
+  if (error.empty()) {
+    p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+      char log[2048] = {0};
+      glGetProgramInfoLog(p, sizeof(log), nullptr, log);
+      error = std::string("link: ") + log;
+      glDeleteProgram(p);
+      p = 0;
+    }
+  }
+  glDeleteShader(v);
+  glDeleteShader(f);
+  return p;
+}
+
+namespace {
+
+// The "p" uniforms of a linked program with the values their initialisers gave.
+void FindParameters(MaterialProgram& prog) {
+  GLint count = 0;
+  glGetProgramiv(prog.Id, GL_ACTIVE_UNIFORMS, &count);
+  int unit = kFirstMaterialUnit;
+  glUseProgram(prog.Id);
+  for (GLint i = 0; i < count; ++i) {
+    char name[128] = {0};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(prog.Id, static_cast<GLuint>(i), sizeof(name), nullptr, &size, &type, name);
+    if (name[0] != 'p' || std::strlen(name) < 2) continue;
+    if (type != GL_FLOAT && type != GL_FLOAT_VEC4 && type != GL_SAMPLER_2D) continue;
+    MaterialParameterSlot slot;
+    slot.Name = name + 1;
+    slot.GlType = type;
+    slot.Location = glGetUniformLocation(prog.Id, name);
+    if (type == GL_SAMPLER_2D) {
+      slot.Unit = unit++;
+      glUniform1i(slot.Location, slot.Unit);
+    } else {
+      glGetUniformfv(prog.Id, slot.Location, slot.Default);
+    }
+    prog.Parameters.push_back(std::move(slot));
+  }
+  glUniform1i(prog.Loc[uNoise], kNoiseUnit);
+  glUniform1i(prog.Loc[uSceneDepth], kSceneDepthUnit);
+  glUniform4f(prog.Loc[uClipPlane], 0, 0, 0, 1);
+  glUniform1f(prog.Loc[uFade], 1);
+}
+
+}  // namespace
+
+GLMaterialPrograms::~GLMaterialPrograms() {
+  for (auto& [key, prog] : Programs) {
+    if (prog.Id != 0) glDeleteProgram(prog.Id);
+  }
+}
+
+int GLMaterialPrograms::MaxLocals() { return kLocalVariants.back(); }
+
+int GLMaterialPrograms::VariantFor(int numLocals) {
+  for (const int v : kLocalVariants) {
+    if (v >= numLocals) return v;
+  }
+  return kLocalVariants.back();
+}
+
+MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialPass pass, int numLocals) {
+  const bool lit = shader.bLit && pass != MaterialPass::FullTarget;
+  const int locals = lit ? VariantFor(numLocals) : 0;
+  const Key key{&shader, pass, locals};
+  auto it = Programs.find(key);
+  if (it != Programs.end()) return it->second.Id != 0 ? &it->second : nullptr;
+  MaterialProgram& prog = Programs[key];
+  prog.NumLocals = locals;
+  prog.bLit = lit;
+  std::string defines = "#version 330 core\n";
+  defines += std::string("#define LIT ") + (lit ? "1" : "0") + "\n";
+  defines += "#define NUM_LOCALS " + std::to_string(locals) + "\n";
+  defines += std::string("#define PASS_DECAL ") + (pass == MaterialPass::Decal ? "1" : "0") + "\n";
+  defines += std::string("#define PASS_TARGET ") + (pass == MaterialPass::FullTarget ? "1" : "0") + "\n";
+  const std::string fragment = defines + kFragmentHead + shader.Source + kFragmentMain;
+  std::string error;
+  prog.Id = GLLinkProgram(defines + kVertex, fragment, error);
+  if (prog.Id == 0) {
+    Log::Error("material shader '%s' does not compile: %s", shader.Name, error.c_str());
+    return nullptr;
+  }
+  for (int u = 0; u < kNumMaterialUniforms; ++u) prog.Loc[u] = glGetUniformLocation(prog.Id, kUniformNames[u]);
+  FindParameters(prog);
+  RHIMarkShaderCompiled(shader.Name);
+  return &prog;
+}
+
+void GLMaterialPrograms::Warm(const MaterialShader& shader) {
+  Get(shader, MaterialPass::Surface, 0);
+  if (shader.bLit) Get(shader, MaterialPass::Surface, 1);
+}
+
+bool GLMaterialPrograms::IsCompiled(const MaterialShader& shader) const {
+  for (const auto& [key, prog] : Programs) {
+    if (key.Shader == &shader && prog.Id != 0) return true;
+  }
+  return false;
+}

@@ -1,0 +1,103 @@
+// GL programs for the material shaders: each library shader wrapped for a
+// pass (surfaces in the scene, decals projected onto them, full-target draws
+// into render targets) and a number of local lights, compiled when first
+// asked for, with the shader's parameters found by reflection.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Core/Math/Color.h"
+
+struct MaterialShader;
+
+enum class MaterialPass : uint8_t { Surface, Decal, FullTarget };
+
+// The uniforms every material program has, looked up once when it is linked.
+enum MaterialUniform {
+  uViewProj,
+  uRow0,
+  uRow1,
+  uRow2,
+  uInstanced,
+  uCameraPos,
+  uTime,
+  uScreenSize,
+  uClipPlane,
+  uLinearOut,
+  uFade,
+  uSunDir,
+  uSunColor,
+  uMoonDir,
+  uMoonColor,
+  uAmbient,
+  uFogColor,
+  uFogDensity,
+  uLocalPos,
+  uLocalColor,
+  uLocalDir,
+  uNoise,
+  uSceneDepth,
+  kNumMaterialUniforms
+};
+
+// One parameter uniform ("p" + the material parameter's name).
+struct MaterialParameterSlot {
+  std::string Name;  // without the "p"
+  uint32_t GlType = 0;
+  int32_t Location = -1;
+  float Default[4] = {0, 0, 0, 0};
+  int32_t Unit = -1;  // samplers: the texture unit they read
+};
+
+struct MaterialProgram {
+  uint32_t Id = 0;
+  int NumLocals = 0;
+  bool bLit = true;
+  int32_t Loc[kNumMaterialUniforms] = {};
+  std::vector<MaterialParameterSlot> Parameters;
+  // The pass whose shared uniforms this program holds now (the renderer's count).
+  uint64_t PassSerial = 0;
+};
+
+// Texture units the passes use themselves; material textures start after them.
+constexpr int kNoiseUnit = 0;
+constexpr int kSceneDepthUnit = 1;
+constexpr int kFirstMaterialUnit = 2;
+
+// Compiles and links a vertex and fragment shader; 0 and the driver's log in error on failure.
+uint32_t GLLinkProgram(const std::string& vs, const std::string& fs, std::string& error);
+
+class GLMaterialPrograms {
+ public:
+  GLMaterialPrograms() = default;
+  ~GLMaterialPrograms();
+  GLMaterialPrograms(const GLMaterialPrograms&) = delete;
+  GLMaterialPrograms& operator=(const GLMaterialPrograms&) = delete;
+
+  // The program for a shader in a pass with room for numLocals lights (rounded up to a
+  // compiled variant); null when it does not compile (the reason is logged once).
+  MaterialProgram* Get(const MaterialShader& shader, MaterialPass pass, int numLocals);
+  // The largest number of local lights one draw takes.
+  static int MaxLocals();
+  // The light-count variant a draw with that many lights uses.
+  static int VariantFor(int numLocals);
+  // Compiles the programs of the common passes ahead of their first use.
+  void Warm(const MaterialShader& shader);
+  bool IsCompiled(const MaterialShader& shader) const;
+
+ private:
+  struct Key {
+    const MaterialShader* Shader;
+    MaterialPass Pass;
+    int NumLocals;
+    bool operator<(const Key& o) const {
+      if (Shader != o.Shader) return Shader < o.Shader;
+      if (Pass != o.Pass) return Pass < o.Pass;
+      return NumLocals < o.NumLocals;
+    }
+  };
+  std::map<Key, MaterialProgram> Programs;
+};

@@ -1,0 +1,88 @@
+// The built-in material shaders, by name.
+#include "Render/ShaderLibrary.h"
+
+#include <array>
+
+namespace {
+
+// Colour times an optional texture; emissive from either of its two usual names.
+const char* kLit = R"(
+uniform vec4 pBaseColor = vec4(0.6, 0.6, 0.6, 1.0);
+uniform sampler2D pBaseTexture;
+uniform vec4 pEmissiveColor = vec4(0.0);
+uniform vec4 pEmissive = vec4(0.0);
+uniform float pEmissiveStrength = 1.0;
+uniform float pOpacity = 1.0;
+void Material(inout Surface s) {
+  vec4 c = pBaseColor * texture(pBaseTexture, UV);
+  s.BaseColor = c.rgb;
+  s.Opacity = c.a * pOpacity;
+  s.Emissive = (pEmissiveColor.rgb + pEmissive.rgb) * pEmissiveStrength;
+})";
+
+// A picture on a surface: the texture "Tex" lit like paper.
+const char* kPhoto = R"(
+uniform sampler2D pTex;
+uniform vec4 pBaseColor = vec4(1.0);
+uniform float pOpacity = 1.0;
+void Material(inout Surface s) {
+  vec4 c = pBaseColor * texture(pTex, UV);
+  s.BaseColor = c.rgb;
+  s.Opacity = c.a * pOpacity;
+})";
+
+// What another view sees, laid over the frame where this surface covers it: the
+// texture "Tex" sampled at the pixel's own place on the screen.
+const char* kScreen = R"(
+uniform sampler2D pTex;
+uniform vec4 pTint = vec4(1.0);
+uniform float pOpacity = 1.0;
+void Material(inout Surface s) {
+  vec4 c = texture(pTex, ScreenUV) * pTint;
+  s.BaseColor = vec3(0.0);
+  s.Emissive = c.rgb;
+  s.Opacity = pOpacity;
+})";
+
+// A sea or layer of cloud: drifting noise thinned to a coverage, brighter where it is
+// thick. Lit by the scene as a surface facing up.
+const char* kCloud = R"(
+uniform vec4 pBaseColor = vec4(0.92, 0.93, 0.96, 1.0);
+uniform vec4 pShadowColor = vec4(0.55, 0.6, 0.7, 1.0);
+uniform float pOpacity = 1.0;
+uniform float pScale = 30000.0;
+uniform float pSpeed = 80.0;
+uniform float pCoverage = 0.6;
+void Material(inout Surface s) {
+  vec2 p = (WorldPos.xy + vec2(Time * pSpeed, Time * pSpeed * 0.35)) / pScale;
+  float n = Noise(p) * 0.55 + Noise(p * 2.63 + vec2(0.31, 0.17)) * 0.3 + Noise(p * 6.91 + vec2(0.7, 0.4)) * 0.15;
+  float edge = 1.0 - pCoverage;
+  float density = smoothstep(edge - 0.12, edge + 0.22, n);
+  s.BaseColor = mix(pShadowColor.rgb, pBaseColor.rgb, smoothstep(edge, edge + 0.4, n));
+  s.Opacity = density * pOpacity;
+})";
+
+const std::array<MaterialShader, 7> kShaders = {{
+    {"lit", true, kLit},
+    {"unlit", false, kLit},
+    {"emissive", false, kLit},
+    {"sky", false, kLit},
+    {"photo", true, kPhoto},
+    {"screen", false, kScreen},
+    {"cloud", true, kCloud},
+}};
+
+}  // namespace
+
+namespace ShaderLibrary {
+
+const MaterialShader* Find(const std::string& name) {
+  for (const MaterialShader& s : kShaders) {
+    if (name == s.Name) return &s;
+  }
+  return nullptr;
+}
+
+const MaterialShader& Fallback() { return kShaders[0]; }
+
+}  // namespace ShaderLibrary
