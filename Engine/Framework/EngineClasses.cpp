@@ -23,6 +23,8 @@
 #include "Framework/SceneCaptureComponent2D.h"
 #include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
+#include "Framework/TextRenderActor.h"
+#include "Framework/TextRenderComponent.h"
 #include "Framework/World.h"
 #include "Render/Material.h"
 #include "Render/MaterialInstanceDynamic.h"
@@ -44,6 +46,7 @@ void RegisterEngineClasses() {
              &PlayerStart::StaticClass,
              &Character::StaticClass,
              &StaticMeshActor::StaticClass,
+             &TextRenderActor::StaticClass,
              &DirectionalLight::StaticClass,
              &PointLight::StaticClass,
              &SpotLight::StaticClass,
@@ -64,6 +67,7 @@ void RegisterEngineClasses() {
              &InstancedStaticMeshComponent::StaticClass,
              &HierarchicalInstancedStaticMeshComponent::StaticClass,
              &DecalComponent::StaticClass,
+             &TextRenderComponent::StaticClass,
              // assets
              &Material::StaticClass,
              &MaterialInstanceDynamic::StaticClass,

@@ -23,6 +23,7 @@
 #include "Framework/SceneCaptureComponent2D.h"
 #include "Framework/SpotLightComponent.h"
 #include "Framework/StaticMeshComponent.h"
+#include "Framework/TextRenderComponent.h"
 #include "Framework/VolumetricCloudComponent.h"
 #include "Framework/World.h"
 #include "Platform/PlatformApplication.h"
@@ -254,6 +255,15 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
           d.Instances = &instanceStore.back();
         }
         for (int32_t i = 0; i < mesh->GetNumMaterials(); ++i) d.Materials.push_back(mesh->GetMaterial(i));
+        draws.push_back(std::move(d));
+      } else if (auto* text = dynamic_cast<TextRenderComponent*>(c)) {
+        if (!text->IsVisible() || (capture != nullptr && capture->IsHidden(text))) continue;
+        MeshDraw d;
+        d.Mesh = text->GetTextMesh();
+        if (d.Mesh == nullptr || d.Mesh->Indices.empty()) continue;
+        FillMatrix(text->GetComponentTransform(), d.Matrix);
+        d.Bounds = text->GetBounds();
+        d.Materials = {text->GetTextMaterial()};
         draws.push_back(std::move(d));
       } else if (auto* decal = dynamic_cast<DecalComponent*>(c)) {
         if (!decal->IsVisible() || decal->GetDecalMaterial() == nullptr || decal->GetFadeAlpha() <= 0) continue;
