@@ -65,7 +65,8 @@ MaterialInterface* DefaultCloudMaterial() {
 // under or over the camera, reaching to the far clip, drawn with the component's material
 // (or the engine's default cloud).
 void AddCloudLayer(const VolumetricCloudComponent& cloud, const SceneView& view, std::vector<MeshDraw>& draws) {
-  auto* sheet = dynamic_cast<StaticMesh*>(LoadObjectForProperty(StaticMesh::StaticClass(), "/Engine/BasicShapes/Plane"));
+  auto* sheet =
+      dynamic_cast<StaticMesh*>(LoadObjectForProperty(StaticMesh::StaticClass(), "/Engine/BasicShapes/Plane"));
   MaterialInterface* material = cloud.GetMaterial();
   if (material == nullptr) material = DefaultCloudMaterial();
   if (sheet == nullptr || material == nullptr) return;
@@ -269,7 +270,8 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
         if (!decal->IsVisible() || decal->GetDecalMaterial() == nullptr || decal->GetFadeAlpha() <= 0) continue;
         // The renderer projects through a box of 100 cm; this one is the decal's.
         const Vector size = decal->DecalSize;
-        const Transform box(Rotator::ZeroRotator, Vector::ZeroVector, Vector(size.X / 50.0, size.Y / 50.0, size.Z / 50.0));
+        const Transform box(Rotator::ZeroRotator, Vector::ZeroVector,
+                            Vector(size.X / 50.0, size.Y / 50.0, size.Z / 50.0));
         MeshDraw d;
         FillMatrix(box * decal->GetComponentTransform(), d.Matrix);
         d.Bounds = decal->GetBounds();

@@ -24,7 +24,7 @@ void SceneCaptureComponent::HideComponent(PrimitiveComponent* component) {
 
 bool SceneCaptureComponent::IsHidden(const PrimitiveComponent* component) const {
   return component != nullptr && std::any_of(HiddenComponents.begin(), HiddenComponents.end(),
-                                              [&](const auto& weak) { return weak.Get() == component; });
+                                             [&](const auto& weak) { return weak.Get() == component; });
 }
 
 bool SceneCaptureComponent::TakeCaptureRequest() {

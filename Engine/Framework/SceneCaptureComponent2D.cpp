@@ -3,7 +3,7 @@
 
 Class* SceneCaptureComponent2D::StaticClass() {
   static Class* C = ClassBuilder<SceneCaptureComponent2D, SceneCaptureComponent>("/Script/Engine",
-                                                                                  "SceneCaptureComponent2D", "Engine")
+                                                                                 "SceneCaptureComponent2D", "Engine")
                         .Prop("FOVAngle", &SceneCaptureComponent2D::FOVAngle, CPF_Edit)
                         .Prop("bEnableClipPlane", &SceneCaptureComponent2D::bEnableClipPlane, CPF_Edit)
                         .Prop("ClipPlaneBase", &SceneCaptureComponent2D::ClipPlaneBase, CPF_Edit)

@@ -136,9 +136,9 @@ void main() {
 })";
 
 const char* const kUniformNames[kNumMaterialUniforms] = {
-    "uViewProj",  "uRow0",     "uRow1",     "uRow2",      "uInstanced", "uCameraPos",  "uTime",     "uScreenSize",
-    "uClipPlane", "uLinearOut", "uFade",    "uSunDir",    "uSunColor",  "uMoonDir",    "uMoonColor", "uAmbient",
-    "uFogColor",  "uFogDensity", "uLocalPos", "uLocalColor", "uLocalDir", "uNoise",     "uSceneDepth"};
+    "uViewProj",  "uRow0",       "uRow1",     "uRow2",       "uInstanced", "uCameraPos", "uTime",      "uScreenSize",
+    "uClipPlane", "uLinearOut",  "uFade",     "uSunDir",     "uSunColor",  "uMoonDir",   "uMoonColor", "uAmbient",
+    "uFogColor",  "uFogDensity", "uLocalPos", "uLocalColor", "uLocalDir",  "uNoise",     "uSceneDepth"};
 
 // Lit programs are compiled for these light counts; a draw takes the smallest that holds its lights
 // (a loop over a uniform count costs far more per pixel on software GL than an unrolled one).

@@ -27,8 +27,9 @@ std::vector<uint8_t> MakeNoise() {
   constexpr int kUp = 4, kSize = kNoiseSize * kUp;
   std::vector<uint8_t> out(static_cast<size_t>(kSize) * kSize);
   const auto at = [&](int x, int y) {
-    return lattice[static_cast<size_t>(((y % kNoiseSize + kNoiseSize) % kNoiseSize) * kNoiseSize +
-                                       (x % kNoiseSize + kNoiseSize) % kNoiseSize)];
+    const int index =
+        ((y % kNoiseSize + kNoiseSize) % kNoiseSize) * kNoiseSize + (x % kNoiseSize + kNoiseSize) % kNoiseSize;
+    return lattice[static_cast<size_t>(index)];
   };
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
@@ -38,7 +39,8 @@ std::vector<uint8_t> MakeNoise() {
       fy = fy * fy * (3 - 2 * fy);
       const float top = at(cx, cy) + (at(cx + 1, cy) - at(cx, cy)) * fx;
       const float bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * fx;
-      out[static_cast<size_t>(y * kSize + x)] = static_cast<uint8_t>(std::lround((top + (bottom - top) * fy) * 255));
+      const int index = y * kSize + x;
+      out[static_cast<size_t>(index)] = static_cast<uint8_t>(std::lround((top + (bottom - top) * fy) * 255));
     }
   }
   return out;

@@ -473,9 +473,9 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const Pending& p : translucent) {
-    const bool additive = MaterialOf(*p.Draw, SectionOf(*p.Draw->Mesh, p.Section).MaterialIndex)
-                              ->GetBaseMaterial()
-                              ->Blend == BlendMode::Additive;
+    const bool additive =
+        MaterialOf(*p.Draw, SectionOf(*p.Draw->Mesh, p.Section).MaterialIndex)->GetBaseMaterial()->Blend ==
+        BlendMode::Additive;
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     bindDraw(*p.Draw, *p.Draw->Mesh);
     drawSection(*p.Draw, *p.Draw->Mesh, p.Section, MaterialPass::Surface);

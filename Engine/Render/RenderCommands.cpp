@@ -71,9 +71,8 @@ size_t NumQueuedTargetCommands() { return GTargetCommands.size(); }
 
 void ForgetResource(const void* resource) {
   if (resource == nullptr) return;
-  std::erase_if(GTargetCommands, [&](const RenderTargetCommand& c) {
-    return c.Target == resource || c.Material.Base == resource;
-  });
+  std::erase_if(GTargetCommands,
+                [&](const RenderTargetCommand& c) { return c.Target == resource || c.Material.Base == resource; });
   for (RenderTargetCommand& c : GTargetCommands) {
     for (auto& [name, tex] : c.Material.Textures) {
       if (tex == resource) tex = nullptr;

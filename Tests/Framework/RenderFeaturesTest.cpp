@@ -94,11 +94,11 @@ struct GLFixture {
   }
 };
 
-#define OPEN_GL_OR_SKIP(f, ...)                                   \
-  GLFixture f;                                                    \
-  if (!f.Open(__VA_ARGS__)) {                                     \
+#define OPEN_GL_OR_SKIP(f, ...)                                    \
+  GLFixture f;                                                     \
+  if (!f.Open(__VA_ARGS__)) {                                      \
     if (!f.Window) GTEST_SKIP() << "no offscreen GL: " << f.Error; \
-    FAIL() << f.Error;                                            \
+    FAIL() << f.Error;                                             \
   }
 
 }  // namespace
@@ -208,7 +208,8 @@ TEST(SceneCapture, ClipPlaneKeepsWhatLiesBeyondAndTheFrameSamplesThePictureAtScr
 TEST(Decals, ProjectOntoTheSurfaceInsideTheirBoxSeenFromOutsideOrInside) {
   OPEN_GL_OR_SKIP(f);
   StaticMesh* floor = MakeBoxMesh(Vector(2000, 2000, 1));
-  const std::vector<MeshDraw> ground = {BoxDraw(floor, Vector(0, 0, -1), MakeMaterial("unlit", LinearColor(0.2f, 0.2f, 0.2f, 1)))};
+  const std::vector<MeshDraw> ground = {
+      BoxDraw(floor, Vector(0, 0, -1), MakeMaterial("unlit", LinearColor(0.2f, 0.2f, 0.2f, 1)))};
   Material* paint = MakeMaterial("unlit", LinearColor(1, 0, 0, 1), BlendMode::Translucent);
   // Pointing down: the box's x axis is world -z; its y and z span 100 cm each on the floor.
   const auto decal = [&](double depth) {
