@@ -1,7 +1,10 @@
 // Render targets for game code, queued for the renderer.
 #include "Render/KismetRenderingLibrary.h"
 
+#include <memory>
+
 #include "Render/RenderCommands.h"
+#include "Render/Texture2D.h"
 
 namespace KismetRenderingLibrary {
 
@@ -23,6 +26,20 @@ void ClearRenderTarget2D(Object* /*worldContext*/, TextureRenderTarget2D* target
 
 void DrawMaterialToRenderTarget(Object* /*worldContext*/, TextureRenderTarget2D* target, MaterialInterface* material) {
   RenderCommands::DrawMaterial(target, material);
+}
+
+Texture2D* ImportFileAsTexture2D(Object* worldContext, const std::string& filename) {
+  constexpr int32_t kMaxSide = 4096;
+  auto image = std::make_unique<Texture2D>();
+  if (!image->LoadFromFile(filename)) return nullptr;
+  image->ShrinkTo(kMaxSide);
+  auto* texture = NewObject<Texture2D>(worldContext, nullptr, "");
+  if (texture == nullptr) return nullptr;
+  texture->SizeX = image->SizeX;
+  texture->SizeY = image->SizeY;
+  texture->Pixels = std::move(image->Pixels);
+  ++texture->Revision;
+  return texture;
 }
 
 }  // namespace KismetRenderingLibrary

@@ -3,11 +3,14 @@
 // order it was asked for; headless nothing is drawn.
 #pragma once
 
+#include <string>
+
 #include "Core/Math/Color.h"
 #include "Render/TextureRenderTarget2D.h"
 
 class MaterialInterface;
 class Object;
+class Texture2D;
 
 namespace KismetRenderingLibrary {
 
@@ -23,5 +26,10 @@ void ClearRenderTarget2D(Object* worldContext, TextureRenderTarget2D* target,
 // texel, with its parameters as they are now. The material may read other targets but not
 // the one it draws into (that texture samples white).
 void DrawMaterialToRenderTarget(Object* worldContext, TextureRenderTarget2D* target, MaterialInterface* material);
+
+// An image file (PNG or JPEG, told apart by its content) as a new texture owned by
+// worldContext; null when it cannot be read. Pictures longer than 4096 texels on a side are
+// shrunk by a whole factor to fit.
+Texture2D* ImportFileAsTexture2D(Object* worldContext, const std::string& filename);
 
 }  // namespace KismetRenderingLibrary

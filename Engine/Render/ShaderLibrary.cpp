@@ -20,13 +20,15 @@ void Material(inout Surface s) {
   s.Emissive = (pEmissiveColor.rgb + pEmissive.rgb) * pEmissiveStrength;
 })";
 
-// A picture on a surface: the texture "Tex" lit like paper.
+// A picture on a surface, lit like paper: the texture "Tex" seen through the window "Crop"
+// (the shown fractions of its width and height, then the window's left and top offset).
 const char* kPhoto = R"(
 uniform sampler2D pTex;
+uniform vec4 pCrop = vec4(1.0, 1.0, 0.0, 0.0);
 uniform vec4 pBaseColor = vec4(1.0);
 uniform float pOpacity = 1.0;
 void Material(inout Surface s) {
-  vec4 c = pBaseColor * texture(pTex, UV);
+  vec4 c = pBaseColor * texture(pTex, pCrop.zw + UV * pCrop.xy);
   s.BaseColor = c.rgb;
   s.Opacity = c.a * pOpacity;
 })";

@@ -13,8 +13,13 @@ class Texture2D : public Texture {
   Texture2D();
   ~Texture2D() override;
 
-  // Reads a PNG or JPEG file into RGBA8 pixels; false when unreadable.
+  // Reads a PNG or JPEG file (told apart by its content) into RGBA8 pixels; false when
+  // unreadable or larger than kMaxPixels.
   bool LoadFromFile(const std::string& path);
+  // Makes the picture smaller by a whole factor until neither side exceeds maxSide.
+  void ShrinkTo(int32_t maxSide);
+
+  static constexpr int64_t kMaxPixels = 64ll * 1024 * 1024;
   int32_t GetSizeX() const { return SizeX; }
   int32_t GetSizeY() const { return SizeY; }
 
