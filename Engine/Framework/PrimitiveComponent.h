@@ -53,6 +53,13 @@ class PrimitiveComponent : public SceneComponent {
 
   bool bCastShadow = true;
   int32_t TranslucencySortPriority = 0;
+  // Which kinds of indirect and captured light a primitive takes part in. This renderer has
+  // none of them; the flags are kept so game code can say what it wants.
+  bool bVisibleInReflectionCaptures = true;
+  bool bVisibleInRealTimeSkyCaptures = true;
+  bool bVisibleInRayTracing = true;
+  bool bAffectDynamicIndirectLighting = true;
+  bool bAffectDistanceFieldLighting = true;
   std::vector<MaterialInterface*> OverrideMaterials;
 
   // Handles held by the servers that follow this primitive.

@@ -15,6 +15,7 @@ Transform RelativeTo(const Transform& world, const Transform& parent) { return w
 Class* SceneComponent::StaticClass() {
   static Class* C = ClassBuilder<SceneComponent, ActorComponent>("/Script/Engine", "SceneComponent", "Engine")
                         .Prop("RelativeLocation", &SceneComponent::RelativeLocation, CPF_Edit)
+                        .Prop("RelativeScale3D", &SceneComponent::RelativeScale3D, CPF_Edit)
                         .Build();
   return C;
 }

@@ -64,7 +64,54 @@ void Material(inout Surface s) {
   s.Opacity = density * pOpacity;
 })";
 
-const std::array<MaterialShader, 7> kShaders = {{
+// Falling rain on a layer around the camera: thin streaks in columns around the layer (its
+// u), falling through world height so the rain stays put as the camera climbs.
+const char* kRain = R"(
+uniform vec4 pBaseColor = vec4(0.72, 0.76, 0.85, 1.0);
+uniform float pOpacity = 0.3;
+uniform float pColumns = 160.0;
+uniform float pSpacing = 140.0;
+uniform float pSpeed = 900.0;
+uniform float pLength = 0.35;
+uniform float pWidth = 0.12;
+uniform float pDensity = 0.6;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+void Material(inout Surface s) {
+  float cx = UV.x * pColumns;
+  float col = floor(cx);
+  float h = Hash(vec2(col, 0.5));
+  float phase = (WorldPos.z + Time * pSpeed * (0.85 + 0.3 * h)) / pSpacing + h * 7.0;
+  float row = floor(phase);
+  float y = fract(phase);
+  float across = abs(fract(cx) - 0.5) * 2.0;
+  float streak = (1.0 - smoothstep(pWidth * 0.5, pWidth, across)) * smoothstep(0.0, 0.05, y) *
+                 (1.0 - smoothstep(pLength * 0.6, pLength, y));
+  float shown = step(Hash(vec2(col, row)), pDensity);
+  s.BaseColor = pBaseColor.rgb;
+  s.Opacity = streak * shown * pOpacity;
+})";
+
+// Rings spreading where drops land: one drop at a time in each cell of "Cell" cm.
+const char* kSplash = R"(
+uniform vec4 pBaseColor = vec4(0.8, 0.84, 0.92, 1.0);
+uniform float pOpacity = 0.3;
+uniform float pCell = 45.0;
+uniform float pRate = 1.4;
+void Material(inout Surface s) {
+  vec2 g = WorldPos.xy / pCell;
+  vec2 cell = floor(g);
+  float h = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+  float h2 = fract(h * 91.7);
+  // Each cell's drop lands, spreads for the first half of its cycle and is gone.
+  float t = fract(Time * pRate * (0.7 + 0.6 * h2) + h) * 2.0;
+  vec2 centre = cell + 0.25 + 0.5 * vec2(h, h2);
+  float r = length(g - centre) * 2.5;
+  float ring = (1.0 - smoothstep(0.0, 0.06, abs(r - t))) * step(t, 1.0);
+  s.BaseColor = pBaseColor.rgb;
+  s.Opacity = ring * (1.0 - t) * pOpacity;
+})";
+
+const std::array<MaterialShader, 9> kShaders = {{
     {"lit", true, kLit},
     {"unlit", false, kLit},
     {"emissive", false, kLit},
@@ -72,6 +119,8 @@ const std::array<MaterialShader, 7> kShaders = {{
     {"photo", true, kPhoto},
     {"screen", false, kScreen},
     {"cloud", true, kCloud},
+    {"rain", false, kRain},
+    {"splash", false, kSplash},
 }};
 
 }  // namespace

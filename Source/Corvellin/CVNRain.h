@@ -15,11 +15,17 @@ class CVNRain : public Actor {
  public:
   CVNRain();
   ~CVNRain() override;
+  void BeginPlay() override;
+  void Tick(float DeltaSeconds) override;
 
+  // How far the camera is under a roof: 0 open sky, 1 covered.
+  float Cover = 0;
   StaticMeshComponent* Near = nullptr;
   StaticMeshComponent* Mid = nullptr;
   StaticMeshComponent* Far = nullptr;
   std::vector<StaticMeshComponent*> Drops;
   std::vector<MaterialInstanceDynamic*> DropsMID;
+  std::vector<float> BaseOpacities;
   std::vector<AudioComponent*> RainSounds;
+  std::vector<float> BaseVolumes;
 };
