@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <tiny_obj_loader.h>
@@ -185,7 +186,29 @@ std::unique_ptr<StaticMesh> LoadObj(const std::string& filePath) {
   tinyobj::ObjReaderConfig config;
   config.triangulate = true;
   config.mtl_search_path = "";
-  if (!reader.ParseFromFile(filePath, config)) {
+  std::string text;
+  if (!FileHelper::LoadFileToString(text, filePath)) {
+    Log::Error("mesh '%s' could not be read", filePath.c_str());
+    return nullptr;
+  }
+  // Slots are named by "usemtl"; a file without a material library still names them, so
+  // each name it uses stands for an empty material of that name.
+  std::string library;
+  if (text.find("mtllib") == std::string::npos) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("usemtl", 0) != 0) continue;
+      std::string name = line.substr(6);
+      name.erase(0, name.find_first_not_of(" \t"));
+      name.erase(name.find_last_not_of(" \t\r") + 1);
+      if (!name.empty() && library.find("newmtl " + name + "\n") == std::string::npos) library += "newmtl " + name + "\n";
+    }
+  }
+  // The reader takes a library only where the file asks for one.
+  const bool parsed = library.empty() ? reader.ParseFromFile(filePath, config)
+                                      : reader.ParseFromString("mtllib slots.mtl\n" + text, library, config);
+  if (!parsed) {
     Log::Error("mesh '%s' could not be read: %s", filePath.c_str(), reader.Error().c_str());
     return nullptr;
   }
