@@ -298,7 +298,8 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
         SceneLighting::Local l;
         l.Position = local->GetComponentLocation();
         l.Direction = local->GetForwardVector();
-        l.Color = local->GetLightColor() * std::min(local->GetIntensity() / 3000.0f, 4.0f);
+        // Intensities as the levels give them (a lamp is 6 to 10): 8 is a plain lamp at full colour.
+        l.Color = local->GetLightColor() * std::min(local->GetIntensity() / 8.0f, 4.0f);
         l.Radius = local->AttenuationRadius;
         if (auto* spot = dynamic_cast<SpotLightComponent*>(c)) {
           l.CosOuter = static_cast<float>(std::cos(spot->OuterConeAngle * 3.14159265 / 180.0));

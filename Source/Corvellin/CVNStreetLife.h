@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/Math/Color.h"
+#include "Core/Math/RandomStream.h"
 #include "Core/Math/Vector.h"
 #include "Framework/Actor.h"
 #include "Framework/LocalLightComponent.h"
@@ -15,6 +17,8 @@ class CVNStreetLife : public Actor {
  public:
   CVNStreetLife();
   ~CVNStreetLife() override;
+  void BeginPlay() override;
+  void Tick(float DeltaSeconds) override;
 
   float GreenSeconds = 14.0f;
   float YellowSeconds = 3.5f;
@@ -25,4 +29,11 @@ class CVNStreetLife : public Actor {
   std::vector<PointLightComponent*> Glows;
   std::vector<LocalLightComponent*> FlickerLights;
   std::vector<MaterialInstanceDynamic*> FlickerHeads;
+  std::vector<float> BaseIntensities;
+  LinearColor HeadColor{1, 1, 1, 1};
+  float Clock = 0;
+  float FlickerLevel = 1;
+  float NextFlicker = 2;
+  float FlickerUntil = 0;
+  RandomStream Stream{1148};
 };
