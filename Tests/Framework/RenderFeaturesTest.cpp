@@ -298,3 +298,21 @@ TEST(SceneGathering, CapturesLeaveTheirHiddenPrimitivesOutAndCloudLayersSitAtThe
   ASSERT_NE(layer.Materials[0], nullptr) << "the engine's own cloud when none is given";
   EXPECT_EQ(layer.Materials[0]->GetBaseMaterial()->ShaderName, "cloud");
 }
+
+TEST(SceneGathering, LocalLightsTakeTheLevelsIntensitiesAPlainLampAtFullColour) {
+  TestWorld test;
+  test.Load("/Game/Tests/Lamps", R"({"actors": [
+    {"class": "PointLight", "name": "Plain", "location": [100, 0, 0], "components": {"LightComponent": {"Intensity": 8}}},
+    {"class": "PointLight", "name": "Dim", "location": [200, 0, 0], "components": {"LightComponent": {"Intensity": 2}}},
+    {"class": "PointLight", "name": "Off", "location": [300, 0, 0], "components": {"LightComponent": {"Intensity": 0}}},
+    {"class": "PointLight", "name": "Blinding", "components": {"LightComponent": {"Intensity": 5000}}}
+  ]})");
+  std::vector<MeshDraw> draws;
+  SceneLighting lighting;
+  std::deque<std::vector<std::array<double, 12>>> store;
+  GameViewportClient::GatherScene(*test.GetWorld(), draws, lighting, store);
+  ASSERT_EQ(lighting.Locals.size(), 3u) << "a light that is off is left out";
+  EXPECT_NEAR(lighting.Locals[0].Color.R, 1.0f, 1e-5f);
+  EXPECT_NEAR(lighting.Locals[1].Color.R, 0.25f, 1e-5f);
+  EXPECT_NEAR(lighting.Locals[2].Color.R, 4.0f, 1e-5f) << "capped";
+}
