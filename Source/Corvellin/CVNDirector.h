@@ -46,8 +46,12 @@ struct PhotoSlot {
   WeakObjectPtr<PrimitiveComponent> Component;
   int32_t Slot = 0;
   WeakObjectPtr<MaterialInterface> SavedMaterial;
+  // Keyed by the component's lasting identity, so that an entry keeps its place in
+  // the set after its component is gone.
   bool operator<(const PhotoSlot& other) const {
-    if (Component.Get() != other.Component.Get()) return Component.Get() < other.Component.Get();
+    const ObjectHandle* mine = Component.GetHandleRecord().get();
+    const ObjectHandle* theirs = other.Component.GetHandleRecord().get();
+    if (mine != theirs) return std::less<const ObjectHandle*>()(mine, theirs);
     return Slot < other.Slot;
   }
 };
@@ -133,6 +137,8 @@ class CVNDirector : public Actor {
   void SetHousePhotos(int32_t choice);
   void ApplyHousePhotos();
   bool IsExcludedPhoto(const std::string& Path) const;
+  // Fills YourPhotos with up to four pictures from the Pictures folder.
+  void FindYourPhotos();
 
   // The hardware check: measures this computer once and picks the graphics
   // quality; returns the title-screen message, or empty when nothing ran.

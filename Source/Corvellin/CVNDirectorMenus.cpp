@@ -277,8 +277,4 @@ void CVNDirector::ClosePauseMenu() {
   StateTime = 0;
 }
 
-void CVNDirector::ChooseHousePhotos(int32_t Choice) {
-  // The house photos' own SetHousePhotos stores the choice and re-applies the
-  // photos; until it is built, the menu keeps the choice for this level.
-  PhotoConsent = Choice;
-}
+void CVNDirector::ChooseHousePhotos(int32_t Choice) { SetHousePhotos(Choice); }
