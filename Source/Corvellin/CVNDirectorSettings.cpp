@@ -10,6 +10,7 @@
 #include "Core/IO/Paths.h"
 #include "Core/String/StringUtil.h"
 #include "Corvellin/CVNDirector.h"
+#include "Corvellin/CVNGrassField.h"
 #include "Corvellin/CVNPlayer.h"
 #include "Framework/GameUserSettings.h"
 #include "Framework/InstancedStaticMeshComponent.h"
@@ -85,9 +86,9 @@ void CVNDirector::ApplyDrawDistance() {
     settings->ApplySettings(false);
   }
   const float far = kFarDistance[level];
-  // The grass fields take the far distance through their SetFar once they exist.
   World* world = GetWorld();
   if (world == nullptr) return;
+  for (CVNGrassField* field : world->GetActorsOfClass<CVNGrassField>()) field->SetFar(far);
   const int32_t cullEnd = static_cast<int32_t>(std::lround(1.02 * static_cast<double>(far)));
   for (Actor* actor : world->GetActors()) {
     if (!IsValid(actor) || !actor->ActorHasTag("Grass")) continue;

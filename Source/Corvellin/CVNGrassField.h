@@ -1,20 +1,34 @@
 // Grass grown in cells around the player, thinned with distance.
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Core/Math/Box.h"
 #include "Core/Math/Vector.h"
 #include "Framework/Actor.h"
 #include "Render/MaterialInstanceDynamic.h"
 #include "Render/MaterialInterface.h"
 #include "Render/StaticMesh.h"
 
+class HierarchicalInstancedStaticMeshComponent;
+
 class CVNGrassField : public Actor {
   CVN_CLASS(CVNGrassField, Actor)
  public:
   CVNGrassField();
   ~CVNGrassField() override;
+  void BeginPlay() override;
+  void Tick(float DeltaSeconds) override;
+
+  // A new reach: the material's "GrassFar" and the built cells' cull distances follow.
+  void SetFar(float NewFar);
+  using CellCoord = std::pair<int32_t, int32_t>;
+  void BuildCell(CellCoord Cell, float Distance);
+  // The cell's distance from P: to its centre, less half its diagonal, never below 0.
+  double CellDistance(CellCoord Cell, const Vector& P) const;
 
   std::vector<StaticMesh*> Meshes;
   MaterialInterface* Material = nullptr;
@@ -24,5 +38,7 @@ class CVNGrassField : public Actor {
   float MinScale = 0.9f;
   float MaxScale = 1.4f;
   int32_t CellsPerFrame = 2;
+  std::map<CellCoord, std::vector<HierarchicalInstancedStaticMeshComponent*>> Cells;
+  std::vector<Box2D> NoGrassBoxes;
   MaterialInstanceDynamic* MID = nullptr;
 };
