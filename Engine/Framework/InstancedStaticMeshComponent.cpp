@@ -2,7 +2,9 @@
 // frustum and distance.
 #include "Framework/InstancedStaticMeshComponent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Render/StaticMesh.h"
 #include "Render/ViewFrustum.h"
@@ -44,6 +46,7 @@ InstancedStaticMeshComponent::~InstancedStaticMeshComponent() = default;
 int32_t InstancedStaticMeshComponent::AddInstance(const Transform& instanceTransform, bool bWorldSpace) {
   Instances.push_back(bWorldSpace ? instanceTransform.GetRelativeTransform(GetComponentTransform())
                                   : instanceTransform);
+  ForgetWorldInstances();
   MarkRenderStateDirty();
   RecreatePhysicsState();
   return static_cast<int32_t>(Instances.size()) - 1;
@@ -57,6 +60,7 @@ std::vector<int32_t> InstancedStaticMeshComponent::AddInstances(const std::vecto
     Instances.push_back(bWorldSpace ? t.GetRelativeTransform(world) : t);
     if (bShouldReturnIndices) indices.push_back(static_cast<int32_t>(Instances.size()) - 1);
   }
+  ForgetWorldInstances();
   MarkRenderStateDirty();
   RecreatePhysicsState();
   return indices;
@@ -64,6 +68,7 @@ std::vector<int32_t> InstancedStaticMeshComponent::AddInstances(const std::vecto
 
 void InstancedStaticMeshComponent::ClearInstances() {
   Instances.clear();
+  ForgetWorldInstances();
   MarkRenderStateDirty();
   RecreatePhysicsState();
 }
@@ -81,36 +86,63 @@ void InstancedStaticMeshComponent::SetCullDistances(int32_t startCullDistance, i
   MarkRenderStateDirty();
 }
 
+const std::vector<InstancedStaticMeshComponent::WorldInstance>& InstancedStaticMeshComponent::GetWorldInstances() const {
+  const Transform world = GetComponentTransform();
+  const StaticMesh* mesh = GetStaticMesh();
+  const uint64_t revision = mesh != nullptr ? mesh->Revision : 0;
+  if (bWorldCacheValid && WorldCacheMesh == mesh && WorldCacheMeshRevision == revision && WorldCacheOf.Equals(world, 0.0))
+    return WorldCache;
+  const bool haveBounds = mesh != nullptr && mesh->GetBoundingBox().IsValid;
+  WorldCache.clear();
+  WorldCache.reserve(Instances.size());
+  WorldCacheBounds = Box();
+  for (const Transform& relative : Instances) {
+    const Transform t = relative * world;
+    WorldInstance w;
+    FillRows(t, w.Rows);
+    w.Location = t.GetLocation();
+    if (haveBounds) {
+      w.Bounds = mesh->GetBoundingBox().TransformBy(t);
+      WorldCacheBounds += w.Bounds;
+    }
+    WorldCache.push_back(w);
+  }
+  WorldCacheOf = world;
+  WorldCacheMesh = mesh;
+  WorldCacheMeshRevision = revision;
+  bWorldCacheValid = true;
+  return WorldCache;
+}
+
 void InstancedStaticMeshComponent::GatherVisibleInstances(const Vector& viewLocation, const ViewFrustum* frustum,
                                                           std::vector<std::array<double, 12>>& out) const {
   out.clear();
-  const Transform world = GetComponentTransform();
-  const StaticMesh* mesh = GetStaticMesh();
-  const bool haveBounds = mesh != nullptr && mesh->GetBoundingBox().IsValid;
+  const std::vector<WorldInstance>& instances = GetWorldInstances();
   const double end = InstanceEndCullDistance > 0 ? InstanceEndCullDistance : 0.0;
   const double start = std::min<double>(std::max(InstanceStartCullDistance, 0), end);
-  std::array<double, 12> rows{};
-  for (size_t i = 0; i < Instances.size(); ++i) {
-    const Transform t = Instances[i] * world;
-    const double distance = Vector::Dist(t.GetLocation(), viewLocation);
+  std::vector<std::pair<double, size_t>> shown;
+  shown.reserve(instances.size());
+  for (size_t i = 0; i < instances.size(); ++i) {
+    const WorldInstance& w = instances[i];
+    const double distance = Vector::Dist(w.Location, viewLocation);
     if (end > 0) {
       if (distance > end) continue;
       // Between start and end the share drawn falls from all to none.
       if (start > 0 && distance > start && end > start && Keep(i) < (distance - start) / (end - start)) continue;
     }
-    if (frustum != nullptr && haveBounds && !frustum->IntersectsBox(mesh->GetBoundingBox().TransformBy(t))) continue;
-    FillRows(t, rows);
-    out.push_back(rows);
+    if (frustum != nullptr && w.Bounds.IsValid && !frustum->IntersectsBox(w.Bounds)) continue;
+    shown.emplace_back(distance, i);
   }
+  std::sort(shown.begin(), shown.end());
+  out.reserve(shown.size());
+  for (const auto& [distance, i] : shown) out.push_back(instances[i].Rows);
 }
 
 Box InstancedStaticMeshComponent::GetBounds() const {
   const StaticMesh* mesh = GetStaticMesh();
   if (mesh == nullptr || !mesh->GetBoundingBox().IsValid || Instances.empty()) return Box();
-  const Transform world = GetComponentTransform();
-  Box out;
-  for (const Transform& t : Instances) out += mesh->GetBoundingBox().TransformBy(t * world);
-  return out;
+  GetWorldInstances();
+  return WorldCacheBounds;
 }
 
 bool InstancedStaticMeshComponent::GetCollisionGeometry(CollisionGeometry& out) const {

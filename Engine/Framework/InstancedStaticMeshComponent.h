@@ -33,12 +33,28 @@ class InstancedStaticMeshComponent : public StaticMeshComponent {
   int32_t InstanceEndCullDistance = 0;
 
   // The instances to draw from a camera at viewLocation, as world matrices (3 rows of 4),
-  // skipping those outside the frustum (when given) and those culled by distance.
+  // skipping those outside the frustum (when given) and those culled by distance; nearest
+  // first, so that the depth test spares the far ones' pixels.
   void GatherVisibleInstances(const Vector& viewLocation, const ViewFrustum* frustum,
                               std::vector<std::array<double, 12>>& out) const;
   Box GetBounds() const override;
   bool GetCollisionGeometry(CollisionGeometry& out) const override;
 
  private:
+  // An instance in the world, kept until the instances or the component's place change.
+  struct WorldInstance {
+    std::array<double, 12> Rows;
+    Vector Location;
+    Box Bounds;
+  };
+  const std::vector<WorldInstance>& GetWorldInstances() const;
+  void ForgetWorldInstances() { bWorldCacheValid = false; }
+
   std::vector<Transform> Instances;  // relative to the component
+  mutable std::vector<WorldInstance> WorldCache;
+  mutable Transform WorldCacheOf;
+  mutable const StaticMesh* WorldCacheMesh = nullptr;
+  mutable uint64_t WorldCacheMeshRevision = 0;
+  mutable Box WorldCacheBounds;
+  mutable bool bWorldCacheValid = false;
 };

@@ -2,6 +2,7 @@
 // light count, and finding their parameter uniforms.
 #include "Render/GLMaterialPrograms.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -43,7 +44,10 @@ void main() {
   vec4 r2 = uInstanced == 1 ? iRow2 : uRow2;
   vec4 p = vec4(aPos, 1.0);
   vPos = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
-  vNormal = inverse(mat3(r0.xyz, r1.xyz, r2.xyz)) * aNormal;
+  // The normal through the cofactors of the model's 3x3 (the inverse transpose up to a
+  // factor; the fragment stage normalises it and turns it to the camera).
+  vec3 c0 = vec3(r0.x, r1.x, r2.x), c1 = vec3(r0.y, r1.y, r2.y), c2 = vec3(r0.z, r1.z, r2.z);
+  vNormal = aNormal.x * cross(c1, c2) + aNormal.y * cross(c2, c0) + aNormal.z * cross(c0, c1);
   vUV = aUV;
   gl_ClipDistance[0] = dot(uClipPlane.xyz, vPos) + uClipPlane.w;
 #if PASS_DECAL
@@ -212,6 +216,15 @@ void FindParameters(MaterialProgram& prog) {
     }
     prog.Parameters.push_back(std::move(slot));
   }
+  // A sampler's "Set" flag belongs to the sampler, not to the material's scalars.
+  for (MaterialParameterSlot& sampler : prog.Parameters) {
+    if (sampler.GlType == GL_SAMPLER_2D) sampler.SetLocation = glGetUniformLocation(prog.Id, ("p" + sampler.Name + "Set").c_str());
+  }
+  std::erase_if(prog.Parameters, [&](const MaterialParameterSlot& slot) {
+    return slot.GlType == GL_FLOAT && std::any_of(prog.Parameters.begin(), prog.Parameters.end(), [&](const auto& s) {
+             return s.GlType == GL_SAMPLER_2D && s.SetLocation == slot.Location && slot.Location >= 0;
+           });
+  });
   glUniform1i(prog.Loc[uNoise], kNoiseUnit);
   glUniform1i(prog.Loc[uSceneDepth], kSceneDepthUnit);
   glUniform4f(prog.Loc[uClipPlane], 0, 0, 0, 1);

@@ -50,6 +50,9 @@ struct MaterialParameterSlot {
   int32_t Location = -1;
   float Default[4] = {0, 0, 0, 0};
   int32_t Unit = -1;  // samplers: the texture unit they read
+  // Samplers: the float "p" + name + "Set" when the shader declares one; the renderer sets it
+  // to 1 when the material gives the texture, so a shader can skip sampling white.
+  int32_t SetLocation = -1;
 };
 
 struct MaterialProgram {

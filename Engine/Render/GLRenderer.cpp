@@ -101,6 +101,7 @@ void BindParameters(GLRenderer::Impl& d, const MaterialProgram& prog, const Para
       const GLuint id = d.TextureOf(tex, drawingInto);
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.Unit));
       glBindTexture(GL_TEXTURE_2D, id != 0 ? id : d.WhiteTex);
+      if (slot.SetLocation >= 0) glUniform1f(slot.SetLocation, id != 0 ? 1.0f : 0.0f);
     }
   }
   glActiveTexture(GL_TEXTURE0);

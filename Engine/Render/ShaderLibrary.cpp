@@ -9,12 +9,14 @@ namespace {
 const char* kLit = R"(
 uniform vec4 pBaseColor = vec4(0.6, 0.6, 0.6, 1.0);
 uniform sampler2D pBaseTexture;
+uniform float pBaseTextureSet = 0.0;
 uniform vec4 pEmissiveColor = vec4(0.0);
 uniform vec4 pEmissive = vec4(0.0);
 uniform float pEmissiveStrength = 1.0;
 uniform float pOpacity = 1.0;
 void Material(inout Surface s) {
-  vec4 c = pBaseColor * texture(pBaseTexture, UV);
+  vec4 c = pBaseColor;
+  if (pBaseTextureSet > 0.5) c *= texture(pBaseTexture, UV);
   s.BaseColor = c.rgb;
   s.Opacity = c.a * pOpacity;
   s.Emissive = (pEmissiveColor.rgb + pEmissive.rgb) * pEmissiveStrength;

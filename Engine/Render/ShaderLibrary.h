@@ -8,7 +8,8 @@
 // A material parameter reaches its shader as a uniform named "p" + the
 // parameter's name: float for scalars, vec4 for vectors (linear colours),
 // sampler2D for textures. Initialisers give the defaults; a texture nobody
-// set samples white.
+// set samples white, and a float "p" + its name + "Set" (when the shader
+// declares one) tells whether it was set.
 //
 // What the function sees:
 //   vec3 WorldPos    absolute world position, cm (approximate far from the origin)
