@@ -1,7 +1,9 @@
-// Renders the hill offscreen at 1280 x 720 from the player's start, scene
-// and HUD, on whatever GL the machine has (software GL here).
+// Renders a level offscreen at 1280 x 720 from where the player arrives, scene
+// and HUD, on whatever GL the machine has (software GL here): the hill, the
+// rainy city and the pasture's meadow.
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +15,7 @@
 
 namespace {
 
-void BM_RenderHill(benchmark::State& state) {
+void RenderLevel(benchmark::State& state, const char* level) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   EngineConfig config;
   config.RootDir = TestWorld::SourceDir();
@@ -29,11 +31,14 @@ void BM_RenderHill(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  engine.LoadMap("/Game/Hill/Hill");
-  engine.Tick(1.0f / 60.0f);
+  engine.LoadMap(level);
+  // A second of play: the arrival settles and the places fill in around the player.
+  for (int i = 0; i < 60; ++i) engine.Tick(1.0f / 60.0f);
+  // CVN_BENCH_SHOT=DIR keeps each level's benchmarked view as DIR/<level>.png.
   const char* shot = std::getenv("CVN_BENCH_SHOT");
   if (shot != nullptr) {
-    RequestScreenshot(shot, false, false);
+    const std::string name(level);
+    RequestScreenshot(std::string(shot) + "/" + name.substr(name.rfind('/') + 1) + ".png", false, false);
     engine.Tick(1.0f / 60.0f);
   }
   GLRenderer& renderer = viewport->GetRenderer();
@@ -44,8 +49,14 @@ void BM_RenderHill(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["triangles"] = static_cast<double>(renderer.GetTrianglesLastFrame());
 }
+void BM_RenderHill(benchmark::State& state) { RenderLevel(state, "/Game/Hill/Hill"); }
+void BM_RenderCity(benchmark::State& state) { RenderLevel(state, "/Game/City/RainTest"); }
+void BM_RenderPasture(benchmark::State& state) { RenderLevel(state, "/Game/Dream/Pasture"); }
+
 // Real time: the frame's cost is on the GL driver's threads, not this one.
 BENCHMARK(BM_RenderHill)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RenderCity)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RenderPasture)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -245,7 +245,9 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
         FillMatrix(mesh->GetComponentTransform(), d.Matrix);
         d.Bounds = mesh->GetBounds();
         if (auto* instanced = dynamic_cast<InstancedStaticMeshComponent*>(c)) {
-          // Instances are culled here, per view; the renderer takes only the ones left.
+          // Instances are culled here, per view, the whole set at once when its bounds are out
+          // of sight; the renderer takes only the ones left.
+          if (frustum.has_value() && d.Bounds.IsValid && !frustum->IntersectsBox(d.Bounds)) continue;
           instanceStore.emplace_back();
           instanced->GatherVisibleInstances(view != nullptr ? view->Location : Vector::ZeroVector,
                                             frustum.has_value() ? &*frustum : nullptr, instanceStore.back());
