@@ -75,7 +75,7 @@ uniform vec4 uLocalPos[NUM_LOCALS]; uniform vec4 uLocalColor[NUM_LOCALS]; unifor
 uniform sampler2D uNoise;
 out vec4 oColor;
 struct Surface { vec3 BaseColor; float Opacity; vec3 Emissive; };
-vec3 WorldPos; vec3 ViewPos; vec3 Normal; vec2 UV; vec2 ScreenUV; float Time; vec3 SunDir;
+vec3 WorldPos; vec3 ViewPos; vec3 Normal; vec2 UV; vec2 ScreenUV; float Time; vec3 SunDir; vec3 SunColor; vec3 Ambient;
 // Smooth tiling value noise, 0..1, one cell per unit.
 float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 // Linear to sRGB with square roots only (pow is a slow polynomial on software GL).
@@ -90,6 +90,8 @@ void main() {
   ScreenUV = gl_FragCoord.xy / uScreenSize;
   Time = uTime;
   SunDir = uSunDir;
+  SunColor = uSunColor;
+  Ambient = uAmbient;
 #if PASS_DECAL
   // The surface already drawn at this pixel, back into the decal's box (a cube of 100).
   float depth = texture(uSceneDepth, ScreenUV).r;

@@ -173,8 +173,9 @@ GpuTarget& GLRenderer::Impl::TargetFor(TextureRenderTarget2D& target) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(target.AddressX));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(target.AddressY));
-  GLint previous = 0;
+  GLint previous = 0, viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGetIntegerv(GL_VIEWPORT, viewport);
   glBindFramebuffer(GL_FRAMEBUFFER, g.Fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.Texture, 0);
   if (g.Depth != 0) {
@@ -185,7 +186,9 @@ GpuTarget& GLRenderer::Impl::TargetFor(TextureRenderTarget2D& target) {
   glViewport(0, 0, g.Width, g.Height);
   glClearColor(target.ClearColor.R, target.ClearColor.G, target.ClearColor.B, target.ClearColor.A);
   glClear(GL_COLOR_BUFFER_BIT);
+  // Storage can be made in the middle of a pass; the pass goes on where it was.
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   g.Revision = target.Revision;
   return g;
 }

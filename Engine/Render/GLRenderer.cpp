@@ -98,8 +98,9 @@ void BindParameters(GLRenderer::Impl& d, const MaterialProgram& prog, const Para
     } else {
       Texture* tex = nullptr;
       source.TextureParam(slot.Name, tex);
-      const GLuint id = d.TextureOf(tex, drawingInto);
+      // The unit first: making or uploading a texture binds it where the active unit is.
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.Unit));
+      const GLuint id = d.TextureOf(tex, drawingInto);
       glBindTexture(GL_TEXTURE_2D, id != 0 ? id : d.WhiteTex);
       if (slot.SetLocation >= 0) glUniform1f(slot.SetLocation, id != 0 ? 1.0f : 0.0f);
     }

@@ -113,7 +113,82 @@ void Material(inout Surface s) {
   s.Opacity = ring * (1.0 - t) * pOpacity;
 })";
 
-const std::array<MaterialShader, 9> kShaders = {{
+// Open water: a translucent body whose surface takes gentle waves and, where a ripple field is
+// given ("RippleTex" over the square "Ripple": centre x, y, side, and 1 when live), the
+// ripples' slopes; it reflects the sky at grazing angles and glints in the sun.
+const char* kWater = R"(
+uniform vec4 pBaseColor = vec4(0.06, 0.16, 0.2, 1.0);
+uniform float pOpacity = 0.75;
+uniform sampler2D pRippleTex;
+uniform float pRippleTexSet = 0.0;
+uniform vec4 pRipple = vec4(0.0, 0.0, 1280.0, 0.0);
+void Material(inout Surface s) {
+  vec2 p = WorldPos.xy / 260.0;
+  vec3 n = vec3(Noise(p + vec2(Time * 0.09, Time * 0.05)) - 0.5, Noise(p * 1.7 - vec2(Time * 0.07, 0.0)) - 0.5, 4.0);
+  float foam = 0.0;
+  if (pRipple.w > 0.5 && pRippleTexSet > 0.5) {
+    vec2 uv = (WorldPos.xy - pRipple.xy) / pRipple.z + 0.5;
+    if (uv.x > 0.0 && uv.y > 0.0 && uv.x < 1.0 && uv.y < 1.0) {
+      float t = 1.0 / 256.0;
+      float hx = texture(pRippleTex, uv + vec2(t, 0.0)).r - texture(pRippleTex, uv - vec2(t, 0.0)).r;
+      float hy = texture(pRippleTex, uv + vec2(0.0, t)).r - texture(pRippleTex, uv - vec2(0.0, t)).r;
+      n.xy -= vec2(hx, hy) * 90.0;
+      // Where the ripples are steep they catch the light as bright rings.
+      foam = clamp(length(vec2(hx, hy)) * 30.0, 0.0, 0.6);
+    }
+  }
+  n = normalize(n);
+  Normal = n;  // the light falls on the waves too
+  vec3 v = normalize(-ViewPos);
+  float facing = max(dot(n, v), 0.0);
+  float fresnel = 0.04 + 0.96 * (1.0 - facing) * (1.0 - facing) * (1.0 - facing);
+  float glint = pow(max(dot(reflect(-v, n), -SunDir), 0.0), 80.0);
+  s.BaseColor = pBaseColor.rgb;
+  s.Emissive = (Ambient * 1.6 + vec3(0.05)) * (fresnel + foam) + SunColor * glint * 1.5;
+  s.Opacity = mix(pOpacity, 1.0, fresnel);
+})";
+
+// One step of the ripple field, drawn over the whole new field: height in red around 0.5 from
+// the newest field ("Prev") and the one before ("Prev2"), moved by "Shift" when the square
+// follows the player, with a drop at "Impulse" (x, y in the field, strength, size), calming at
+// the square's edges. "Mask", when given, holds where water is (white) in the field.
+const char* kRippleSim = R"(
+uniform sampler2D pPrev;
+uniform sampler2D pPrev2;
+uniform sampler2D pMask;
+uniform float pMaskSet = 0.0;
+uniform vec4 pShift = vec4(0.0);
+uniform vec4 pImpulse = vec4(0.0);
+void Material(inout Surface s) {
+  vec2 uv = UV + pShift.xy;
+  float t = 1.0 / 256.0;
+  float around = texture(pPrev, uv + vec2(t, 0.0)).r + texture(pPrev, uv - vec2(t, 0.0)).r +
+                 texture(pPrev, uv + vec2(0.0, t)).r + texture(pPrev, uv - vec2(0.0, t)).r - 2.0;
+  float before = texture(pPrev2, uv).r - 0.5;
+  float h = (around * 0.5 - before) * 0.985;
+  float r = max(pImpulse.w * 0.5, 1.5 * t);
+  vec2 d = (UV - pImpulse.xy) / r;
+  h -= pImpulse.z * 0.3 * exp(-dot(d, d));
+  vec2 edge = min(UV, 1.0 - UV);
+  h *= smoothstep(0.0, 0.06, min(edge.x, edge.y));
+  if (pMaskSet > 0.5) h *= texture(pMask, UV).r;
+  s.BaseColor = vec3(0.5 + clamp(h, -0.49, 0.49));
+  s.Opacity = 1.0;
+})";
+
+// A ring spreading on a plane as "Age" goes from 0 to 1, fading as it grows.
+const char* kRippleRing = R"(
+uniform vec4 pBaseColor = vec4(0.85, 0.9, 0.95, 1.0);
+uniform float pOpacity = 0.5;
+uniform float pAge = 0.0;
+void Material(inout Surface s) {
+  float r = length(UV - 0.5) * 2.0;
+  float ring = 1.0 - smoothstep(0.0, 0.08 + 0.05 * pAge, abs(r - 0.85));
+  s.BaseColor = pBaseColor.rgb;
+  s.Opacity = ring * (1.0 - pAge) * pOpacity;
+})";
+
+const std::array<MaterialShader, 12> kShaders = {{
     {"lit", true, kLit},
     {"unlit", false, kLit},
     {"emissive", false, kLit},
@@ -123,6 +198,9 @@ const std::array<MaterialShader, 9> kShaders = {{
     {"cloud", true, kCloud},
     {"rain", false, kRain},
     {"splash", false, kSplash},
+    {"water", true, kWater},
+    {"ripple_sim", false, kRippleSim},
+    {"ripple_ring", false, kRippleRing},
 }};
 
 }  // namespace

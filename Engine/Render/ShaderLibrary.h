@@ -14,11 +14,13 @@
 // What the function sees:
 //   vec3 WorldPos    absolute world position, cm (approximate far from the origin)
 //   vec3 ViewPos     position relative to the camera, cm
-//   vec3 Normal      world normal, unit length, facing the viewer
+//   vec3 Normal      world normal, unit length, facing the viewer (a shader may bend it)
 //   vec2 UV          the mesh's texture coordinates (the target's, 0..1, when drawing into a target)
 //   vec2 ScreenUV    0..1 across the frame being drawn, from the bottom left
 //   float Time       seconds of world time
 //   vec3 SunDir      the direction sunlight travels
+//   vec3 SunColor, Ambient   the scene's sunlight and ambient light
+//   float Noise(vec2 p)      smooth tiling value noise in 0..1, one cell per unit
 // and fills:
 //   Surface.BaseColor, Surface.Opacity (lit by the scene unless the shader is unlit),
 //   Surface.Emissive (added after lighting).

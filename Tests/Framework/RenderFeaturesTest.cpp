@@ -316,3 +316,30 @@ TEST(SceneGathering, LocalLightsTakeTheLevelsIntensitiesAPlainLampAtFullColour) 
   EXPECT_NEAR(lighting.Locals[1].Color.R, 0.25f, 1e-5f);
   EXPECT_NEAR(lighting.Locals[2].Color.R, 4.0f, 1e-5f) << "capped";
 }
+
+TEST(RenderTargets, TheRippleStepDropsWaterWhereItIsStruckAndTheWaveSpreads) {
+  OPEN_GL_OR_SKIP(f);
+  const LinearColor rest(0.5f, 0.5f, 0.5f, 1);
+  TextureRenderTarget2D* fields[3];
+  for (auto& field : fields) {
+    field = KismetRenderingLibrary::CreateRenderTarget2D(nullptr, 256, 256, RTF_RGBA16f, rest);
+    field->AddressX = field->AddressY = TextureAddress::Clamp;
+  }
+  auto* sim = NewObject<Material>();
+  sim->ShaderName = "ripple_sim";
+  MaterialInstanceDynamic* step = MaterialInstanceDynamic::Create(sim, nullptr);
+  // Three steps, each reading the newest and the one before and writing the oldest; a drop
+  // in the middle of the field on the first.
+  for (int i = 0; i < 3; ++i) {
+    step->SetTextureParameterValue("Prev", fields[i % 3]);
+    step->SetTextureParameterValue("Prev2", fields[(i + 2) % 3]);
+    step->SetVectorParameterValue("Impulse", LinearColor(0.5f, 0.5f, i == 0 ? 1.4f : 0.0f, 30.0f / 1280));
+    KismetRenderingLibrary::DrawMaterialToRenderTarget(nullptr, fields[(i + 1) % 3], step);
+  }
+  f.Renderer->BeginFrame(64, 64);
+  const float struck = f.TargetTexel(fields[1], 128, 128)[0];
+  EXPECT_LT(struck, 0.45f) << "the first step pushes the water down where it is struck";
+  EXPECT_NEAR(f.TargetTexel(fields[1], 10, 10)[0], 0.5f, 1e-3f) << "far from the drop it rests";
+  const float later = f.TargetTexel(fields[0], 128 + 4, 128)[0];
+  EXPECT_GT(std::abs(later - 0.5f), 1e-3f) << "two steps on, the wave has moved out";
+}

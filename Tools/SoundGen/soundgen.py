@@ -404,7 +404,6 @@ def main():
         "Bird0": (bird(10, [(3200, 4200, 0.08, 0.04), (3400, 4400, 0.08, 0.04), (4800, 3000, 0.25, 0.0)]), 0.6),
         "Bird1": (bird(11, [(2600, 2800, 0.18, 0.1), (2200, 2400, 0.22, 0.0)]), 0.6),
         "Bird2": (bird(12, [(5000, 6000, 0.04, 0.02)] * 6 + [(4000, 3500, 0.15, 0.0)]), 0.6),
-        "Splash": (splash(), 0.8),
         "PhoneRing": (phone_ring(), 0.7),
         "Rain": (rain(), 0.7),
     }
@@ -415,12 +414,18 @@ def main():
     for kind, name in (("grass", "StepGrass"), ("wood", "StepWood"), ("stone", "StepStone"), ("heel", "Heel")):
         for i in range(3 if kind != "heel" else 2):
             sounds["%s%d" % (name, i)] = (step(kind, 30 + 7 * i + len(kind)), 0.8)
-    for i in range(2):
-        sounds["Wade%d" % i] = (wade(60 + i), 0.7)
+    # The water's sounds live with the dream places' content, named as the water looks for them.
+    water = {"splash_in": (splash(), 0.8)}
+    for i in range(4):
+        water["wade_%d" % i] = (wade(60 + i), 0.7)
+    water_folder = os.path.join(folder, "..", "Dream", "Sound")
+    os.makedirs(water_folder, exist_ok=True)
     total = 0
     for name, (samples, peak) in sorted(sounds.items()):
         total += write(folder, name, samples, peak)
-    print("wrote %d sounds, %.2f MB" % (len(sounds), total / 1e6))
+    for name, (samples, peak) in sorted(water.items()):
+        total += write(water_folder, name, samples, peak)
+    print("wrote %d sounds, %.2f MB" % (len(sounds) + len(water), total / 1e6))
 
 
 if __name__ == "__main__":
