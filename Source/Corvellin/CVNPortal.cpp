@@ -1,7 +1,27 @@
-// Registration and construction of CVNPortal.
+// Two doorways joined into one: each mouth shows what lies beyond the other,
+// captured from the player's own view moved by Delta, and walking through a
+// mouth moves the player to the other in the same frame.
 #include "Corvellin/CVNPortal.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Corvellin/CVNConsoleVariables.h"
+#include "Corvellin/CVNPlayer.h"
+#include "Framework/CameraComponent.h"
+#include "Framework/GameViewportClient.h"
+#include "Framework/GameplayStatics.h"
+#include "Framework/PlayerCameraManager.h"
+#include "Framework/PlayerController.h"
 #include "Framework/SceneComponent.h"
+
+namespace {
+
+Vector Unit(const Vector& v) { return v.SizeSquared() < 1e-8 ? Vector::ZeroVector : v / v.Size(); }
+
+int32_t RoundHalfUp(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+
+}  // namespace
 
 Class* CVNPortal::StaticClass() {
   static Class* C = ClassBuilder<CVNPortal, Actor>("/Script/Corvellin", "CVNPortal", "Engine")
@@ -23,16 +43,133 @@ Class* CVNPortal::StaticClass() {
   return C;
 }
 
+StaticMeshComponent* CVNPortal::CreateMouthMesh(const std::string& MouthName) {
+  auto* mouth = CreateDefaultSubobject<StaticMeshComponent>(MouthName);
+  mouth->SetupAttachment(GetRootComponent());
+  mouth->SetCollisionProfileName("NoCollision");
+  mouth->SetCastShadow(false);
+  mouth->bAffectDynamicIndirectLighting = false;
+  mouth->bAffectDistanceFieldLighting = false;
+  mouth->bVisibleInReflectionCaptures = false;
+  mouth->bVisibleInRealTimeSkyCaptures = false;
+  mouth->bVisibleInRayTracing = false;
+  return mouth;
+}
+
 CVNPortal::CVNPortal() {
   PrimaryActorTick.bCanEverTick = true;
   PrimaryActorTick.TickGroup = TickingGroup::PostUpdateWork;
   SetRootComponent(CreateDefaultSubobject<SceneComponent>("Root"));
-  MeshA = CreateDefaultSubobject<StaticMeshComponent>("MeshA");
-  MeshA->SetupAttachment(GetRootComponent());
-  MeshB = CreateDefaultSubobject<StaticMeshComponent>("MeshB");
-  MeshB->SetupAttachment(GetRootComponent());
+  MeshA = CreateMouthMesh("MeshA");
+  MeshB = CreateMouthMesh("MeshB");
   Capture = CreateDefaultSubobject<SceneCaptureComponent2D>("Capture");
   Capture->SetupAttachment(GetRootComponent());
+  Capture->bCaptureEveryFrame = false;
+  Capture->bCaptureOnMovement = false;
+  Capture->CaptureSource = SCS_SceneColorHDR;
+  Capture->bAlwaysPersistRenderingState = true;
+  Capture->bEnableClipPlane = true;
+  Capture->bShowEyeAdaptation = false;
+  Capture->PostProcess.bOverride_AutoExposureMethod = true;
+  Capture->PostProcess.AutoExposureMethodValue = AutoExposureMethod::Manual;
+  Capture->PostProcess.bOverride_AutoExposureBias = true;
+  Capture->PostProcess.AutoExposureBias = 0.26303446f;
+  Capture->PostProcess.bOverride_AutoExposureApplyPhysicalCameraExposure = true;
+  Capture->PostProcess.AutoExposureApplyPhysicalCameraExposure = false;
 }
 
 CVNPortal::~CVNPortal() = default;
+
+void CVNPortal::BeginPlay() {
+  Actor::BeginPlay();
+  if (PortalMaterial != nullptr) Mid = MaterialInstanceDynamic::Create(PortalMaterial, this);
+  Capture->HideComponent(MeshA);
+  Capture->HideComponent(MeshB);
+  const Vector A = GetActorLocation();
+  const Vector fwd = GetActorForwardVector();
+  for (int i = 0; i < 2; ++i) {
+    StaticMeshComponent* mouth = i == 0 ? MeshA : MeshB;
+    const double e = i == 0 ? 1 - Depth : Depth - 1;
+    mouth->SetStaticMesh(BoxMesh);
+    mouth->SetWorldLocationAndRotation((i == 0 ? A : A + Delta) + fwd * (e / 2) + Vector(0, 0, Height / 2 + Bottom),
+                                       GetActorRotation());
+    mouth->SetWorldScale3D(Vector((Depth + 1) * 0.01, HalfWidth * 0.02, Height * 0.01));
+    if (Mid != nullptr) mouth->SetMaterial(0, Mid);
+    mouth->SetVisibility(false, true);
+  }
+}
+
+void CVNPortal::Tick(float DeltaSeconds) {
+  Actor::Tick(DeltaSeconds);
+  auto* player = dynamic_cast<CVNPlayer*>(GameplayStatics::GetPlayerPawn(GetWorld(), 0));
+  PlayerController* controller = GameplayStatics::GetPlayerController(GetWorld(), 0);
+  if (player == nullptr || player->Camera == nullptr || controller == nullptr || Mid == nullptr) return;
+
+  const Vector A = GetActorLocation(), B = A + Delta;
+  const Vector fwd = GetActorForwardVector(), right = GetActorRightVector();
+  Vector C = player->Camera->GetComponentLocation();
+  bNearB = (C - A).SizeSquared() > (C - B).SizeSquared();
+  if (bNearB != bPrevNearB) bHavePrevSide = false;
+  Vector M = bNearB ? B : A;
+  Vector D = C - M;
+  auto side = static_cast<float>(Vector::Dot(fwd, D));
+  const auto lat = static_cast<float>(Vector::Dot(right, D));
+  const bool inDoorway = std::abs(lat) < HalfWidth + 15 && Bottom - 60 < D.Z && D.Z < Bottom + Height + 140;
+
+  // Through the doorway from one side to the other, close to its plane on both ticks.
+  if (bHavePrevSide && inDoorway && std::abs(PrevSide) < 90 && std::abs(side) < 90) {
+    const bool throughA = !bNearB && PrevSide > 0 && side <= 0;
+    const bool throughB = bNearB && PrevSide <= 0 && side > 0;
+    if (throughA || throughB) {
+      const Vector offset = throughA ? Delta : -Delta;
+      player->SetActorLocation(player->GetActorLocation() + offset, false, nullptr, true);
+      player->HaveLastZ = false;
+      if (CVarPortalCut.GetValueOnGameThread() != 0 && controller->GetPlayerCameraManager() != nullptr) {
+        controller->GetPlayerCameraManager()->SetGameCameraCutThisFrame();
+      }
+      bNearB = throughA;
+      C = player->Camera->GetComponentLocation();
+      M = bNearB ? B : A;
+      D = C - M;
+      side = static_cast<float>(Vector::Dot(fwd, D));
+    }
+  }
+  PrevSide = side;
+  bHavePrevSide = true;
+  bPrevNearB = bNearB;
+
+  const auto dist = static_cast<float>(D.Size());
+  const bool inRange = dist < (bNearB ? RangeIn : RangeOut);
+  MeshA->SetVisibility(!bNearB && inRange, true);
+  MeshB->SetVisibility(bNearB && inRange, true);
+
+  const Vector look = controller->GetControlRotation().Vector();
+  const bool looking = dist < 300 || Vector::Dot(look, Unit(M + Vector(0, 0, Height / 2 + Bottom) - C)) > 0.25;
+  const bool openSide = bNearB ? side < 30 : side > -30;
+  if (!inRange || !looking || !openSide) return;
+
+  // The picture follows the viewport's size, scaled by the console's resolution.
+  Vector2D size(1280, 720);
+  if (GameViewportClient* viewport = GameViewportClient::Get()) viewport->GetSizeXY(size);
+  const double r = std::clamp(static_cast<double>(CVarPortalRes.GetValueOnGameThread()), 0.25, 1.0);
+  const int32_t width = std::max(RoundHalfUp(r * size.X), 64), height = std::max(RoundHalfUp(r * size.Y), 64);
+  if (Target == nullptr || width != LastSize[0] || height != LastSize[1]) {
+    LastSize[0] = width;
+    LastSize[1] = height;
+    if (Target == nullptr) {
+      Target = NewObject<TextureRenderTarget2D>(this);
+      Target->RenderTargetFormat = RTF_RGBA16f;
+      Target->ClearColor = LinearColor(0, 0, 0, 1);
+      Target->bAutoGenerateMips = false;
+    }
+    Target->InitAutoFormat(width, height);
+    Target->UpdateResourceImmediate(true);
+    Capture->TextureTarget = Target;
+    Mid->SetTextureParameterValue("Tex", Target);
+  }
+  Capture->SetWorldLocationAndRotation(bNearB ? C - Delta : C + Delta, controller->GetControlRotation());
+  Capture->FOVAngle = player->Camera->FieldOfView;
+  Capture->ClipPlaneBase = bNearB ? A : B;
+  Capture->ClipPlaneNormal = bNearB ? fwd : -fwd;
+  Capture->CaptureSceneDeferred();
+}

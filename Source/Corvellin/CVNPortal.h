@@ -18,6 +18,8 @@ class CVNPortal : public Actor {
  public:
   CVNPortal();
   ~CVNPortal() override;
+  void BeginPlay() override;
+  void Tick(float DeltaSeconds) override;
 
   Vector Delta;
   float HalfWidth = 49.5f;
@@ -33,4 +35,12 @@ class CVNPortal : public Actor {
   SceneCaptureComponent2D* Capture = nullptr;
   TextureRenderTarget2D* Target = nullptr;
   MaterialInstanceDynamic* Mid = nullptr;
+  bool bNearB = false;
+  bool bHavePrevSide = false;
+  bool bPrevNearB = false;
+  float PrevSide = 0;
+  int32_t LastSize[2] = {0, 0};
+
+ private:
+  StaticMeshComponent* CreateMouthMesh(const std::string& MouthName);
 };
