@@ -86,11 +86,13 @@ void InstancedStaticMeshComponent::SetCullDistances(int32_t startCullDistance, i
   MarkRenderStateDirty();
 }
 
-const std::vector<InstancedStaticMeshComponent::WorldInstance>& InstancedStaticMeshComponent::GetWorldInstances() const {
+const std::vector<InstancedStaticMeshComponent::WorldInstance>& InstancedStaticMeshComponent::GetWorldInstances()
+    const {
   const Transform world = GetComponentTransform();
   const StaticMesh* mesh = GetStaticMesh();
   const uint64_t revision = mesh != nullptr ? mesh->Revision : 0;
-  if (bWorldCacheValid && WorldCacheMesh == mesh && WorldCacheMeshRevision == revision && WorldCacheOf.Equals(world, 0.0))
+  if (bWorldCacheValid && WorldCacheMesh == mesh && WorldCacheMeshRevision == revision &&
+      WorldCacheOf.Equals(world, 0.0))
     return WorldCache;
   const bool haveBounds = mesh != nullptr && mesh->GetBoundingBox().IsValid;
   WorldCache.clear();

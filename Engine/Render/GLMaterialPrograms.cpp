@@ -220,7 +220,8 @@ void FindParameters(MaterialProgram& prog) {
   }
   // A sampler's "Set" flag belongs to the sampler, not to the material's scalars.
   for (MaterialParameterSlot& sampler : prog.Parameters) {
-    if (sampler.GlType == GL_SAMPLER_2D) sampler.SetLocation = glGetUniformLocation(prog.Id, ("p" + sampler.Name + "Set").c_str());
+    if (sampler.GlType == GL_SAMPLER_2D)
+      sampler.SetLocation = glGetUniformLocation(prog.Id, ("p" + sampler.Name + "Set").c_str());
   }
   std::erase_if(prog.Parameters, [&](const MaterialParameterSlot& slot) {
     return slot.GlType == GL_FLOAT && std::any_of(prog.Parameters.begin(), prog.Parameters.end(), [&](const auto& s) {

@@ -202,7 +202,8 @@ std::unique_ptr<StaticMesh> LoadObj(const std::string& filePath) {
       std::string name = line.substr(6);
       name.erase(0, name.find_first_not_of(" \t"));
       name.erase(name.find_last_not_of(" \t\r") + 1);
-      if (!name.empty() && library.find("newmtl " + name + "\n") == std::string::npos) library += "newmtl " + name + "\n";
+      if (!name.empty() && library.find("newmtl " + name + "\n") == std::string::npos)
+        library += "newmtl " + name + "\n";
     }
   }
   // The reader takes a library only where the file asks for one.

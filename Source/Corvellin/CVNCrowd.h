@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "Core/Object/WeakObjectPtr.h"
 #include "Core/Math/Vector.h"
+#include "Core/Object/WeakObjectPtr.h"
 #include "Framework/Actor.h"
 
 class TextRenderComponent;

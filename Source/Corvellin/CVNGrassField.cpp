@@ -124,7 +124,10 @@ void CVNGrassField::Tick(float DeltaSeconds) {
 void CVNGrassField::BuildCell(CellCoord Cell, float Distance) {
   std::vector<HierarchicalInstancedStaticMeshComponent*>& built = Cells[Cell];
   if (Meshes.empty()) return;
-  const float density = Distance < 0.3f * Far ? 1.0f : Distance < 0.55f * Far ? 0.6f : Distance < 0.8f * Far ? 0.35f : 0.2f;
+  const float density = Distance < 0.3f * Far    ? 1.0f
+                        : Distance < 0.55f * Far ? 0.6f
+                        : Distance < 0.8f * Far  ? 0.35f
+                                                 : 0.2f;
   const int32_t n = std::max(RoundHalfUp(CellSize / Spacing), 1);
   const auto cx = static_cast<float>(Cell.first), cy = static_cast<float>(Cell.second);
   CellStream stream{static_cast<uint32_t>(Cell.first) * 73856093u ^ static_cast<uint32_t>(Cell.second) * 19349663u};

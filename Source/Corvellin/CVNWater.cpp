@@ -69,7 +69,8 @@ void CVNWater::BeginPlay() {
     const Box bounds = mesh->GetBounds();
     const Vector origin = bounds.GetCenter(), extent = bounds.GetExtent();
     WaterBox box;
-    box.Box = Box2D(Vector2D(origin.X - extent.X, origin.Y - extent.Y), Vector2D(origin.X + extent.X, origin.Y + extent.Y));
+    box.Box =
+        Box2D(Vector2D(origin.X - extent.X, origin.Y - extent.Y), Vector2D(origin.X + extent.X, origin.Y + extent.Y));
     box.SurfaceZ = static_cast<float>(origin.Z + extent.Z);
     Boxes.push_back(box);
     if (MaterialInstanceDynamic* mid = mesh->CreateDynamicMaterialInstance(0)) WaterMIDs.push_back(mid);
@@ -199,8 +200,8 @@ void CVNWater::Tick(float DeltaSeconds) {
     }
     for (MaterialInstanceDynamic* mid : WaterMIDs) {
       if (!Fields.empty()) mid->SetTextureParameterValue("RippleTex", Fields[static_cast<size_t>(FieldIndex)]);
-      mid->SetVectorParameterValue("Ripple", LinearColor(static_cast<float>(SimCentre.X),
-                                                         static_cast<float>(SimCentre.Y), 1280, 1));
+      mid->SetVectorParameterValue(
+          "Ripple", LinearColor(static_cast<float>(SimCentre.X), static_cast<float>(SimCentre.Y), 1280, 1));
     }
     return;
   }

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DriverLeaks.h"
 #include "Framework/Actor.h"
 #include "Framework/HierarchicalInstancedStaticMeshComponent.h"
 #include "Framework/World.h"
+#include "OffscreenGL.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
 #include "Render/Material.h"
@@ -112,17 +112,8 @@ TEST(MaterialResource, ReadyWithABaseMaterialAndCompiledShaders) {
 
 // A real frame: instanced red boxes in front of a camera over a dark sky, read back.
 TEST(InstancedMesh, InstancesAppearInARenderedFrame) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowSettings ws;
-  ws.Width = 160;
-  ws.Height = 90;
-  ws.bOffscreen = true;
-  std::string error;
-  const DriverLeaksIgnored whileTheDriverRuns;
-  std::unique_ptr<PlatformWindow> window = PlatformWindow::Create(ws, error);
-  if (!window) GTEST_SKIP() << error;
-  GLRenderer renderer;
-  ASSERT_TRUE(renderer.Initialize(error)) << error;
+  CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, 160, 90);
+  GLRenderer& renderer = *gl.Renderer;
   auto* red = NewObject<Material>();
   red->ShaderName = "unlit";
   red->VectorParameters["BaseColor"] = LinearColor(1, 0, 0, 1);

@@ -13,14 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "DriverLeaks.h"
 #include "Framework/Actor.h"
 #include "Framework/GameViewportClient.h"
 #include "Framework/SceneCaptureComponent2D.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/VolumetricCloudComponent.h"
-#include "Platform/PlatformWindow.h"
-#include "Render/GLRenderer.h"
+#include "OffscreenGL.h"
 #include "Render/KismetRenderingLibrary.h"
 #include "Render/Material.h"
 #include "Render/MaterialInstanceDynamic.h"
@@ -61,50 +59,21 @@ SceneLighting DarkSky() {
   return l;
 }
 
-// An offscreen GL context and a renderer, or a skipped test where there is none.
-struct GLFixture {
-  DriverLeaksIgnored WhileTheDriverRuns;
-  std::unique_ptr<PlatformWindow> Window;
-  std::unique_ptr<GLRenderer> Renderer;
-  std::string Error;
-  std::vector<uint8_t> Frame;
-  int W = 0, H = 0;
-
-  bool Open(int width = 64, int height = 64) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowSettings ws;
-    ws.Width = width;
-    ws.Height = height;
-    ws.bOffscreen = true;
-    Window = PlatformWindow::Create(ws, Error);
-    if (!Window) return false;
-    Renderer = std::make_unique<GLRenderer>();
-    return Renderer->Initialize(Error);
-  }
-  void ReadFrame() { Renderer->ReadPixels(Frame, W, H); }
-  std::array<int, 3> Pixel(int x, int y) const {
-    const uint8_t* p = Frame.data() + (static_cast<size_t>(y) * W + x) * 4;
-    return {p[0], p[1], p[2]};
-  }
+// A frame or a render target read back.
+struct GLFixture : OffscreenGL {
   std::array<float, 4> TargetTexel(TextureRenderTarget2D* t, int x, int y) const {
     std::vector<float> rgba;
     if (!Renderer->ReadTarget(t, rgba)) return {-1, -1, -1, -1};
-    const float* p = rgba.data() + (static_cast<size_t>(y) * t->SizeX + x) * 4;
+    const float* p =
+        rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(t->SizeX) + static_cast<size_t>(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
   }
 };
 
-#define OPEN_GL_OR_SKIP(f, ...)                                    \
-  GLFixture f;                                                     \
-  if (!f.Open(__VA_ARGS__)) {                                      \
-    if (!f.Window) GTEST_SKIP() << "no offscreen GL: " << f.Error; \
-    FAIL() << f.Error;                                             \
-  }
-
 }  // namespace
 
 TEST(RenderTargets, ClearsAndMaterialDrawsRunInOrderWithTheParametersOfTheirMoment) {
-  OPEN_GL_OR_SKIP(f);
+  CVN_OPEN_GL_OR_SKIP(GLFixture, f, 64, 64);
   TextureRenderTarget2D* cleared =
       KismetRenderingLibrary::CreateRenderTarget2D(nullptr, 8, 8, RTF_RGBA16f, LinearColor(0.5f, 0.5f, 0.5f, 1));
   TextureRenderTarget2D* first = KismetRenderingLibrary::CreateRenderTarget2D(nullptr, 8, 8);
@@ -171,7 +140,7 @@ TEST(RenderTargets, QueueTakesNothingHeadlessAndForgetsTargetsThatAreGone) {
 }
 
 TEST(SceneCapture, ClipPlaneKeepsWhatLiesBeyondAndTheFrameSamplesThePictureAtScreenPositions) {
-  OPEN_GL_OR_SKIP(f);
+  CVN_OPEN_GL_OR_SKIP(GLFixture, f, 64, 64);
   StaticMesh* wall = MakeBoxMesh(Vector(5, 400, 400));
   Material* red = MakeMaterial("unlit", LinearColor(1, 0, 0, 1));
   Material* green = MakeMaterial("unlit", LinearColor(0, 1, 0, 1));
@@ -206,7 +175,7 @@ TEST(SceneCapture, ClipPlaneKeepsWhatLiesBeyondAndTheFrameSamplesThePictureAtScr
 }
 
 TEST(Decals, ProjectOntoTheSurfaceInsideTheirBoxSeenFromOutsideOrInside) {
-  OPEN_GL_OR_SKIP(f);
+  CVN_OPEN_GL_OR_SKIP(GLFixture, f, 64, 64);
   StaticMesh* floor = MakeBoxMesh(Vector(2000, 2000, 1));
   const std::vector<MeshDraw> ground = {
       BoxDraw(floor, Vector(0, 0, -1), MakeMaterial("unlit", LinearColor(0.2f, 0.2f, 0.2f, 1)))};
@@ -239,7 +208,7 @@ TEST(Decals, ProjectOntoTheSurfaceInsideTheirBoxSeenFromOutsideOrInside) {
 }
 
 TEST(MaterialResource, ShadersCompileTheFrameAfterSomeoneWaitsForThem) {
-  OPEN_GL_OR_SKIP(f);
+  CVN_OPEN_GL_OR_SKIP(GLFixture, f, 64, 64);
   Material* clouds = MakeMaterial("cloud", LinearColor::White, BlendMode::Translucent);
   Material* plain = MakeMaterial("no-such-shader", LinearColor::White);
   EXPECT_TRUE(IsMaterialResourceReady(plain)) << "unknown names draw with the plain shader, compiled at start";
@@ -318,7 +287,7 @@ TEST(SceneGathering, LocalLightsTakeTheLevelsIntensitiesAPlainLampAtFullColour) 
 }
 
 TEST(RenderTargets, TheRippleStepDropsWaterWhereItIsStruckAndTheWaveSpreads) {
-  OPEN_GL_OR_SKIP(f);
+  CVN_OPEN_GL_OR_SKIP(GLFixture, f, 64, 64);
   const LinearColor rest(0.5f, 0.5f, 0.5f, 1);
   TextureRenderTarget2D* fields[3];
   for (auto& field : fields) {

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "DriverLeaks.h"
 #include "Framework/TextRenderActor.h"
 #include "Framework/TextRenderComponent.h"
 #include "Framework/World.h"
+#include "OffscreenGL.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/Font.h"
 #include "Render/GLRenderer.h"
@@ -258,17 +258,8 @@ TEST(TextRender, TheMaterialIsUnlitTranslucentTextColourOverTheFontAtlas) {
 // A real frame: yellow text 2 m ahead of a camera at the origin, turned to face it, over a
 // dark sky. Left and top aligned, it must lie right of and below the screen's centre.
 TEST(TextRender, TextAppearsReadableInARenderedFrame) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowSettings ws;
-  ws.Width = 160;
-  ws.Height = 90;
-  ws.bOffscreen = true;
-  std::string error;
-  const DriverLeaksIgnored whileTheDriverRuns;
-  std::unique_ptr<PlatformWindow> window = PlatformWindow::Create(ws, error);
-  if (!window) GTEST_SKIP() << error;
-  GLRenderer renderer;
-  ASSERT_TRUE(renderer.Initialize(error)) << error;
+  CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, 160, 90);
+  GLRenderer& renderer = *gl.Renderer;
 
   TextFixture f("88");
   f.Sign->SetActorLocationAndRotation(Vector(200, 0, 0), Rotator(0, 180, 0));

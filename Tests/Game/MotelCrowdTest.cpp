@@ -88,7 +88,7 @@ TEST_F(MotelCrowdTest, TicketsCountUpOnlyAfterBeingLookedAtAndDoorsSwing) {
   StandAt(0, 0, 180);  // looking away from the start: nothing seen, nothing changes
   StandAt(0, 0, 180);
   EXPECT_EQ(TicketText(), "037");
-  StandAt(0, 0, 0);  // looking at it from 20 m
+  StandAt(0, 0, 0);   // looking at it from 20 m
   StandAt(0, 0, 90);  // and away
   const int after = std::stoi(TicketText());
   EXPECT_GE(after, 38);

@@ -52,10 +52,10 @@ TEST_F(PortalTest, StepsThroughEitherMouthWithinItsDoorwayAndCloseToItsPlane) {
     bool Moves;
   };
   const Row rows[] = {
-      {50, -40, 0, true},     // from 50 in front to 40 behind
-      {95, -40, 0, false},    // 95 in front is too far from the plane on the first tick
-      {50, -40, 70, false},   // beside the doorway, more than 15 cm outside its half width
-      {50, -40, 60, true},    // within 15 cm of it
+      {50, -40, 0, true},    // from 50 in front to 40 behind
+      {95, -40, 0, false},   // 95 in front is too far from the plane on the first tick
+      {50, -40, 70, false},  // beside the doorway, more than 15 cm outside its half width
+      {50, -40, 60, true},   // within 15 cm of it
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.FromX + r.Y / 1000);

@@ -55,7 +55,7 @@ TEST_F(WaterTest, InTheWaterByItsBoxAndDepthSlowerWhenDeep) {
   };
   // The pawn's centre stands 92 above its feet: feet at 0 give depth 60, deep enough to slow.
   // Depth 45 exactly is not yet deep; the surface counts while the feet are under it plus 2 cm.
-  const Row rows[] = {{-800, 92.25, false, 1.0f}, {500, 92.25, true, 0.7f},  {1000, 92.25, false, 1.0f},
+  const Row rows[] = {{-800, 92.25, false, 1.0f}, {500, 92.25, true, 0.7f}, {1000, 92.25, false, 1.0f},
                       {500, 107.0, true, 1.0f},   {500, 106.5, true, 0.7f}, {500, 153.5, true, 1.0f},
                       {500, 154.0, false, 1.0f}};
   for (const Row& r : rows) {

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include "Render/KismetRenderingLibrary.h"
 #include "Render/Texture2D.h"
@@ -37,8 +36,8 @@ struct ImportFixture : ::testing::Test {
   }
   std::string Bytes(const std::string& name, const std::vector<uint8_t>& bytes) const {
     const std::string path = (Dir / name).string();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 };
