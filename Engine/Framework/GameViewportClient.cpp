@@ -310,6 +310,8 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
       }
     }
   }
+  // A level without a sun has no sunlight (an indoor level must not be lit from above).
+  if (!haveSun) lighting.SunColor = LinearColor(0, 0, 0, 1);
   // The sky follows the sun's height: night blue, a warm band at dusk, day blue.
   const float sunHeight = haveSun ? static_cast<float>(-lighting.SunDirection.GetSafeNormal().Z) : 0.5f;
   const LinearColor night(0.004f, 0.006f, 0.02f, 1), dusk(0.5f, 0.25f, 0.15f, 1), day(0.3f, 0.5f, 0.85f, 1);
