@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Core/Math/MathUtil.h"
 #include "Corvellin/CVNPlayer.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/CollisionQueryParams.h"
@@ -12,15 +13,6 @@
 #include "Framework/HitResult.h"
 #include "Framework/SceneComponent.h"
 #include "Framework/World.h"
-
-namespace {
-
-// a + (b - a) r / 32767 with r the C library's rand() masked to 15 bits.
-float U(float a, float b) { return a + (b - a) * static_cast<float>(std::rand() & 0x7fff) / 32767.0f; }
-
-Vector Unit(const Vector& v) { return v.SizeSquared() < 1e-8 ? Vector::ZeroVector : v / v.Size(); }
-
-}  // namespace
 
 Class* CVNCrowd::StaticClass() {
   static Class* C = ClassBuilder<CVNCrowd, Actor>("/Script/Corvellin", "CVNCrowd", "Engine")
@@ -53,8 +45,8 @@ void CVNCrowd::Tick(float DeltaSeconds) {
     const float yaw = static_cast<float>(player->GetControlRotation().Yaw);
     for (size_t i = 0; i < Figures.size(); ++i) {
       FigureSlot& slot = Figures[i];
-      slot.Bearing = yaw - 75 + U(0, 150) + (i % 5 == 0 ? 180.0f : 0.0f);
-      slot.Distance = MinDist + U(0, 1) * (MaxDist - MinDist);
+      slot.Bearing = yaw - 75 + Math::FRandRange(0, 150) + (i % 5 == 0 ? 180.0f : 0.0f);
+      slot.Distance = MinDist + Math::FRandRange(0, 1) * (MaxDist - MinDist);
       PlaceFigure(slot, P);
     }
     bPlaced = true;
@@ -66,7 +58,7 @@ void CVNCrowd::Tick(float DeltaSeconds) {
   for (const FigureSlot& slot : Figures) {
     Actor* figure = slot.Figure.Get();
     if (figure == nullptr) continue;
-    const bool seen = Vector::Dot(Unit(figure->GetActorLocation() + Vector(0, 0, 180) - E), F) > 0.45;
+    const bool seen = Vector::Dot((figure->GetActorLocation() + Vector(0, 0, 180) - E).GetSafeNormal(), F) > 0.45;
     if (!seen) PlaceFigure(slot, P);
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Core/Math/MathUtil.h"
 #include "Corvellin/CVNCrowd.h"
 #include "Corvellin/CVNPlayer.h"
 #include "Framework/CameraComponent.h"
@@ -14,10 +15,6 @@
 #include "Framework/World.h"
 
 namespace {
-
-float U(float a, float b) { return a + (b - a) * static_cast<float>(std::rand() & 0x7fff) / 32767.0f; }
-
-Vector Unit(const Vector& v) { return v.SizeSquared() < 1e-8 ? Vector::ZeroVector : v / v.Size(); }
 
 std::string TicketText(int32_t ticket) {
   char text[16];
@@ -43,7 +40,7 @@ CVNHorrorRooms::CVNHorrorRooms() {
 CVNHorrorRooms::~CVNHorrorRooms() = default;
 
 void CVNHorrorRooms::DrawRoom() {
-  const auto k = static_cast<int32_t>(U(0, 48));
+  const auto k = static_cast<int32_t>(Math::FRandRange(0, 48));
   Room = k < 47 ? 201 + k : 248;
 }
 
@@ -110,9 +107,9 @@ void CVNHorrorRooms::Tick(float DeltaSeconds) {
     TextRenderComponent* t = TicketTexts[i].Get();
     if (t == nullptr) continue;
     const Vector K = t->GetComponentLocation();
-    const bool looking = (K - E).Size() < 2500 && Vector::Dot(Unit(K - E), F) > 0.5;
+    const bool looking = (K - E).Size() < 2500 && Vector::Dot((K - E).GetSafeNormal(), F) > 0.5;
     if (bWasLooking[i] && !looking) {
-      Ticket += 1 + std::min(static_cast<int32_t>(U(0, 3)), 2);
+      Ticket += 1 + std::min(static_cast<int32_t>(Math::FRandRange(0, 3)), 2);
       t->K2_SetText(TicketText(Ticket));
     }
     bWasLooking[i] = looking;

@@ -17,8 +17,6 @@
 
 namespace {
 
-Vector Unit(const Vector& v) { return v.SizeSquared() < 1e-8 ? Vector::ZeroVector : v / v.Size(); }
-
 int32_t RoundHalfUp(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
 
 }  // namespace
@@ -144,7 +142,8 @@ void CVNPortal::Tick(float DeltaSeconds) {
   MeshB->SetVisibility(bNearB && inRange, true);
 
   const Vector look = controller->GetControlRotation().Vector();
-  const bool looking = dist < 300 || Vector::Dot(look, Unit(M + Vector(0, 0, Height / 2 + Bottom) - C)) > 0.25;
+  const bool looking =
+      dist < 300 || Vector::Dot(look, (M + Vector(0, 0, Height / 2 + Bottom) - C).GetSafeNormal()) > 0.25;
   const bool openSide = bNearB ? side < 30 : side > -30;
   if (!inRange || !looking || !openSide) return;
 
