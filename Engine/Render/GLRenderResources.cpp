@@ -152,10 +152,14 @@ GLuint GLRenderer::Impl::TextureOf(Texture* texture, const TextureRenderTarget2D
 GpuTarget& GLRenderer::Impl::TargetFor(TextureRenderTarget2D& target) {
   GpuTarget& g = Targets[&target];
   if (g.Texture != 0 && g.Revision == target.Revision) {
-    // Address modes may change at any time; they are cheap to set.
-    glBindTexture(GL_TEXTURE_2D, g.Texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(target.AddressX));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(target.AddressY));
+    // Address modes may change at any time.
+    if (g.WrapS != AddressMode(target.AddressX) || g.WrapT != AddressMode(target.AddressY)) {
+      g.WrapS = AddressMode(target.AddressX);
+      g.WrapT = AddressMode(target.AddressY);
+      glBindTexture(GL_TEXTURE_2D, g.Texture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, g.WrapS);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, g.WrapT);
+    }
     return g;
   }
   if (g.Texture == 0) {
@@ -171,8 +175,10 @@ GpuTarget& GLRenderer::Impl::TargetFor(TextureRenderTarget2D& target) {
   glTexImage2D(GL_TEXTURE_2D, 0, internal, g.Width, g.Height, 0, format, type, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(target.AddressX));
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(target.AddressY));
+  g.WrapS = AddressMode(target.AddressX);
+  g.WrapT = AddressMode(target.AddressY);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, g.WrapS);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, g.WrapT);
   GLint previous = 0, viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_VIEWPORT, viewport);

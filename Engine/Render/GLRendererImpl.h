@@ -34,6 +34,7 @@ struct GpuTarget {
   GLuint Texture = 0, Fbo = 0, Depth = 0;
   int Width = 0, Height = 0;
   uint64_t Revision = ~0ull;
+  GLint WrapS = 0, WrapT = 0;  // the address modes last given to the texture
 };
 
 struct CanvasVertex {

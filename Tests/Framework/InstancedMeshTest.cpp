@@ -141,19 +141,14 @@ TEST(InstancedMesh, InstancesAppearInARenderedFrame) {
   lighting.FogDensity = 0;
   renderer.BeginFrame(160, 90);
   renderer.DrawScene(view, lighting, {draw});
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  renderer.ReadPixels(rgba, w, h);
-  ASSERT_EQ(w, 160);
-  const auto at = [&](int x, int y) {
-    return rgba.data() + (static_cast<size_t>(y) * 160 + static_cast<size_t>(x)) * 4;
-  };
+  gl.ReadFrame();
+  ASSERT_EQ(gl.W, 160);
   // 150 cm aside at 500 cm ahead: 80 + 80 * 150 / 500 = 104 (and 56) across, 45 down.
   for (const int x : {56, 104}) {
-    EXPECT_GT(at(x, 45)[0], 200) << "x " << x;
-    EXPECT_LT(at(x, 45)[1], 40) << "x " << x;
+    EXPECT_GT(gl.Pixel(x, 45)[0], 200) << "x " << x;
+    EXPECT_LT(gl.Pixel(x, 45)[1], 40) << "x " << x;
   }
-  EXPECT_LT(at(80, 45)[0], 30) << "between the boxes: sky";
+  EXPECT_LT(gl.Pixel(80, 45)[0], 30) << "between the boxes: sky";
   EXPECT_EQ(renderer.GetTrianglesLastFrame(), 24u) << "two boxes of 12 triangles";
 }
 

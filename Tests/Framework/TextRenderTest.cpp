@@ -1,6 +1,7 @@
 // Text render components: settings from a level, the glyph mesh (quads,
 // alignment, line height, rebuilds), the text material, and a real offscreen
 // frame in which the text reads the right way round.
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -283,18 +284,16 @@ TEST(TextRender, TextAppearsReadableInARenderedFrame) {
   lighting.FogDensity = 0;
   renderer.BeginFrame(160, 90);
   renderer.DrawScene(view, lighting, {draw});
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  renderer.ReadPixels(rgba, w, h);
-  ASSERT_EQ(w, 160);
-  ASSERT_EQ(h, 90);
+  gl.ReadFrame();
+  ASSERT_EQ(gl.W, 160);
+  ASSERT_EQ(gl.H, 90);
   EXPECT_EQ(renderer.GetTrianglesLastFrame(), 4u) << "two glyphs of two triangles";
 
   // At 2 m, 80 px across for 200 cm: the 50 cm line is 20 px tall, right of x 80 and below y 45.
   int inText = 0, elsewhere = 0, wrongColour = 0;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * 160 + static_cast<size_t>(x)) * 4;
+  for (int y = 0; y < gl.H; ++y) {
+    for (int x = 0; x < gl.W; ++x) {
+      const std::array<int, 3> p = gl.Pixel(x, y);
       if (p[0] < 150 || p[1] < 150) continue;
       wrongColour += p[2] > 100 ? 1 : 0;
       const bool inBox = x >= 80 && x < 80 + 30 && y >= 45 && y < 45 + 21;
