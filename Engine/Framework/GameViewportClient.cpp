@@ -20,6 +20,7 @@
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/PointLightComponent.h"
+#include "Framework/RenderQuality.h"
 #include "Framework/SceneCaptureComponent2D.h"
 #include "Framework/SpotLightComponent.h"
 #include "Framework/StaticMeshComponent.h"
@@ -244,6 +245,7 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
         d.Mesh = mesh->GetStaticMesh();
         FillMatrix(mesh->GetComponentTransform(), d.Matrix);
         d.Bounds = mesh->GetBounds();
+        d.bCastShadow = mesh->bCastShadow;
         if (auto* instanced = dynamic_cast<InstancedStaticMeshComponent*>(c)) {
           // Instances are culled here, per view, the whole set at once when its bounds are out
           // of sight; the renderer takes only the ones left.
@@ -267,6 +269,7 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
         FillMatrix(text->GetComponentTransform(), d.Matrix);
         d.Bounds = text->GetBounds();
         d.Materials = {text->GetTextMaterial()};
+        d.bCastShadow = false;
         draws.push_back(std::move(d));
       } else if (auto* decal = dynamic_cast<DecalComponent*>(c)) {
         if (!decal->IsVisible() || decal->GetDecalMaterial() == nullptr || decal->GetFadeAlpha() <= 0) continue;
@@ -303,6 +306,7 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
         // Intensities as the levels give them (a lamp is 6 to 10): 8 is a plain lamp at full colour.
         l.Color = local->GetLightColor() * std::min(local->GetIntensity() / 8.0f, 4.0f);
         l.Radius = local->AttenuationRadius;
+        l.bCastShadow = local->CastShadows;
         if (auto* spot = dynamic_cast<SpotLightComponent*>(c)) {
           l.CosOuter = static_cast<float>(std::cos(spot->OuterConeAngle * 3.14159265 / 180.0));
         }
@@ -319,6 +323,7 @@ void GameViewportClient::GatherScene(World& world, std::vector<MeshDraw>& draws,
   LinearColor sky = Mix(night, day, dayness);
   sky = Mix(sky, dusk, (1 - std::abs(Smooth(-0.15f, 0.25f, sunHeight) * 2 - 1)) * 0.5f);
   lighting.SkyColor = sky;
+  lighting.bDrawSky = true;
   lighting.FogColor = Mix(sky, LinearColor(0.7f, 0.75f, 0.8f, 1), 0.3f * dayness);
   lighting.Ambient = Mix(LinearColor(0.02f, 0.025f, 0.05f, 1), LinearColor(0.28f, 0.32f, 0.38f, 1), dayness);
 }
@@ -330,6 +335,7 @@ void GameViewportClient::Draw() {
   SceneView view;
   if (world != nullptr) RenderCaptures(*world);
   if (world != nullptr && ViewOf(*world, view)) {
+    ApplyRenderQuality(view);
     std::vector<MeshDraw> draws;
     SceneLighting lighting;
     std::deque<std::vector<std::array<double, 12>>> store;

@@ -9,6 +9,8 @@
 #include <epoxy/gl.h>
 
 #include "Core/Misc/Log.h"
+#include "Render/GLPostProcess.h"
+#include "Render/GLSky.h"
 #include "Render/RHI.h"
 #include "Render/ShaderLibrary.h"
 
@@ -73,16 +75,77 @@ uniform vec3 uAmbient; uniform vec3 uFogColor; uniform float uFogDensity;
 uniform vec4 uLocalPos[NUM_LOCALS]; uniform vec4 uLocalColor[NUM_LOCALS]; uniform vec3 uLocalDir[NUM_LOCALS];
 #endif
 uniform sampler2D uNoise;
+uniform float uExposure;
+#if LIT
+uniform sampler2DShadow uSunShadowMap;
+uniform mat4 uShadowMats[3];
+uniform vec4 uShadowSplits;
+uniform vec4 uShadowInfo;  // cascades, taps, 0 the sun casts or 1 the moon, one texel across the map
+uniform vec4 uShadowBias;  // cm along the normal, per cascade
+#if NUM_LOCALS > 0
+uniform sampler2DShadow uLocalShadowMap;
+uniform float uLocalShadowRow[NUM_LOCALS];  // row of each light's six faces, or -1
+uniform vec4 uLocalShadowInfo;  // one texel of a face, -, near plane, 1 / rows
+#endif
+#endif
 out vec4 oColor;
 struct Surface { vec3 BaseColor; float Opacity; vec3 Emissive; };
 vec3 WorldPos; vec3 ViewPos; vec3 Normal; vec2 UV; vec2 ScreenUV; float Time; vec3 SunDir; vec3 SunColor; vec3 Ambient;
 // Smooth tiling value noise, 0..1, one cell per unit.
 float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
-// Linear to sRGB with square roots only (pow is a slow polynomial on software GL).
-vec3 ToSrgb(vec3 c) {
-  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
-  return clamp(0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c, 0.0, 1.0);
+)";
+
+// How much of the sun's (or moon's) light reaches a point: its cascade by view distance, a
+// few filtered comparisons, fading out where the last cascade ends.
+const char* kShadowFunctions = R"(
+#if LIT
+float SunTap(vec3 q, vec2 o, vec2 texel) { return texture(uSunShadowMap, vec3(q.xy + o * texel, q.z)); }
+float SunShadow(vec3 p, vec3 n) {
+  int count = int(uShadowInfo.x + 0.5);
+  if (count == 0) return 1.0;
+  float dist = length(p);
+  int c = dist < uShadowSplits.x ? 0 : (dist < uShadowSplits.y ? 1 : 2);
+  if (c >= count) return 1.0;
+  vec3 q = (uShadowMats[c] * vec4(p + n * uShadowBias[c], 1.0)).xyz;
+  vec2 texel = vec2(uShadowInfo.w, uShadowInfo.w * uShadowInfo.x);
+  float s;
+  if (uShadowInfo.y > 4.5) {
+    s = 0.0;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) s += SunTap(q, vec2(x, y) * 1.2, texel);
+    s *= 1.0 / 9.0;
+  } else if (uShadowInfo.y > 1.5) {
+    s = (SunTap(q, vec2(-0.7, -0.7), texel) + SunTap(q, vec2(0.7, -0.7), texel) + SunTap(q, vec2(-0.7, 0.7), texel) +
+         SunTap(q, vec2(0.7, 0.7), texel)) * 0.25;
+  } else {
+    s = SunTap(q, vec2(0.0), texel);
+  }
+  float last = count == 1 ? uShadowSplits.x : (count == 2 ? uShadowSplits.y : uShadowSplits.z);
+  return mix(s, 1.0, smoothstep(last * 0.85, last, dist));
 }
+#if NUM_LOCALS > 0
+// The face of a light's six that looks toward d (from the light), as the shadow pass drew them.
+float LocalShadow(int i, vec3 d, float farPlane) {
+  float row = uLocalShadowRow[i];
+  if (row < 0.0) return 1.0;
+  vec3 a = abs(d);
+  float face, w;
+  vec2 st;
+  if (a.x >= a.y && a.x >= a.z) {
+    w = a.x; face = d.x > 0.0 ? 0.0 : 1.0; st = vec2(d.x > 0.0 ? d.y : -d.y, d.z);
+  } else if (a.y >= a.z) {
+    w = a.y; face = d.y > 0.0 ? 2.0 : 3.0; st = vec2(d.y > 0.0 ? -d.x : d.x, d.z);
+  } else {
+    w = a.z; face = d.z > 0.0 ? 4.0 : 5.0; st = vec2(d.x, d.z > 0.0 ? d.y : -d.y);
+  }
+  float edge = uLocalShadowInfo.x * 0.5;
+  st = clamp(st / w * 0.5 + 0.5, edge, 1.0 - edge);
+  float n = uLocalShadowInfo.z, f = farPlane;
+  float ref = 0.5 * ((f + n) / (f - n) - 2.0 * f * n / ((f - n) * w)) + 0.5;
+  return texture(uLocalShadowMap, vec3((face + st.x) / 6.0, (row + st.y) * uLocalShadowInfo.w, ref));
+}
+#endif
+#endif
 )";
 
 const char* kFragmentMain = R"(
@@ -117,8 +180,12 @@ void main() {
 #else
 #if LIT
   vec3 light = uAmbient * (0.75 + 0.25 * Normal.z);
-  light += uSunColor * max(dot(Normal, -uSunDir), 0.0);
-  light += uMoonColor * max(dot(Normal, -uMoonDir), 0.0);
+  float sunLit = max(dot(Normal, -uSunDir), 0.0), moonLit = max(dot(Normal, -uMoonDir), 0.0);
+  if ((uShadowInfo.z < 0.5 ? sunLit : moonLit) > 0.0) {
+    float shade = SunShadow(ViewPos, Normal);
+    if (uShadowInfo.z < 0.5) sunLit *= shade; else moonLit *= shade;
+  }
+  light += uSunColor * sunLit + uMoonColor * moonLit;
 #if NUM_LOCALS > 0
   for (int i = 0; i < NUM_LOCALS; ++i) {
     vec3 d = uLocalPos[i].xyz - ViewPos;
@@ -127,7 +194,12 @@ void main() {
     fall *= fall;
     vec3 l = d / max(dist, 0.001);
     if (uLocalColor[i].w > -1.5) fall *= smoothstep(uLocalColor[i].w, uLocalColor[i].w + 0.08, dot(-l, uLocalDir[i]));
-    light += uLocalColor[i].rgb * fall * max(dot(Normal, l), 0.0);
+    float lit = fall * max(dot(Normal, l), 0.0);
+    if (lit > 0.0) {
+      vec3 at = ViewPos + Normal * (2.0 + dist * 2.5 * uLocalShadowInfo.x);
+      lit *= LocalShadow(i, at - uLocalPos[i].xyz, uLocalPos[i].w);
+    }
+    light += uLocalColor[i].rgb * lit;
   }
 #endif
   vec3 color = s.BaseColor * light;
@@ -135,16 +207,22 @@ void main() {
   vec3 color = s.BaseColor;
 #endif
   color += s.Emissive;
+#if FOGGED
   float fog = 1.0 - exp(-uFogDensity * length(ViewPos));
-  color = max(mix(color, uFogColor, clamp(fog, 0.0, 1.0)), vec3(0.0));
-  oColor = vec4(uLinearOut == 1 ? color : ToSrgb(color), s.Opacity * uFade);
+  color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
+#endif
+  color = max(color, vec3(0.0));
+  oColor = vec4(uLinearOut == 1 ? color : ToSrgb(Filmic(color * uExposure)), s.Opacity * uFade);
 #endif
 })";
 
 const char* const kUniformNames[kNumMaterialUniforms] = {
-    "uViewProj",  "uRow0",       "uRow1",     "uRow2",       "uInstanced", "uCameraPos", "uTime",      "uScreenSize",
-    "uClipPlane", "uLinearOut",  "uFade",     "uSunDir",     "uSunColor",  "uMoonDir",   "uMoonColor", "uAmbient",
-    "uFogColor",  "uFogDensity", "uLocalPos", "uLocalColor", "uLocalDir",  "uNoise",     "uSceneDepth"};
+    "uViewProj",       "uRow0",           "uRow1",         "uRow2",       "uInstanced",  "uCameraPos",
+    "uTime",           "uScreenSize",     "uClipPlane",    "uLinearOut",  "uFade",       "uSunDir",
+    "uSunColor",       "uMoonDir",        "uMoonColor",    "uAmbient",    "uFogColor",   "uFogDensity",
+    "uLocalPos",       "uLocalColor",     "uLocalDir",     "uNoise",      "uSceneDepth", "uExposure",
+    "uSunShadowMap",   "uShadowMats",     "uShadowSplits", "uShadowInfo", "uShadowBias", "uLocalShadowMap",
+    "uLocalShadowRow", "uLocalShadowInfo"};
 
 // Lit programs are compiled for these light counts; a draw takes the smallest that holds its lights
 // (a loop over a uniform count costs far more per pixel on software GL than an unrolled one).
@@ -230,6 +308,9 @@ void FindParameters(MaterialProgram& prog) {
   });
   glUniform1i(prog.Loc[uNoise], kNoiseUnit);
   glUniform1i(prog.Loc[uSceneDepth], kSceneDepthUnit);
+  glUniform1i(prog.Loc[uSunShadowMap], kSunShadowUnit);
+  glUniform1i(prog.Loc[uLocalShadowMap], kLocalShadowUnit);
+  glUniform1f(prog.Loc[uExposure], 1);
   glUniform4f(prog.Loc[uClipPlane], 0, 0, 0, 1);
   glUniform1f(prog.Loc[uFade], 1);
 }
@@ -265,7 +346,9 @@ MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialP
   defines += "#define NUM_LOCALS " + std::to_string(locals) + "\n";
   defines += std::string("#define PASS_DECAL ") + (pass == MaterialPass::Decal ? "1" : "0") + "\n";
   defines += std::string("#define PASS_TARGET ") + (pass == MaterialPass::FullTarget ? "1" : "0") + "\n";
-  const std::string fragment = defines + kFragmentHead + shader.Source + kFragmentMain;
+  defines += std::string("#define FOGGED ") + (shader.bFog ? "1" : "0") + "\n";
+  const std::string fragment = defines + kFragmentHead + GLToneCurveSource() + GLSkyCloudSource() + kShadowFunctions +
+                               shader.Source + kFragmentMain;
   std::string error;
   prog.Id = GLLinkProgram(defines + kVertex, fragment, error);
   if (prog.Id == 0) {

@@ -40,6 +40,15 @@ enum MaterialUniform {
   uLocalDir,
   uNoise,
   uSceneDepth,
+  uExposure,
+  uSunShadowMap,
+  uShadowMats,
+  uShadowSplits,
+  uShadowInfo,
+  uShadowBias,
+  uLocalShadowMap,
+  uLocalShadowRow,
+  uLocalShadowInfo,
   kNumMaterialUniforms
 };
 
@@ -68,7 +77,9 @@ struct MaterialProgram {
 // Texture units the passes use themselves; material textures start after them.
 constexpr int kNoiseUnit = 0;
 constexpr int kSceneDepthUnit = 1;
-constexpr int kFirstMaterialUnit = 2;
+constexpr int kSunShadowUnit = 2;
+constexpr int kLocalShadowUnit = 3;
+constexpr int kFirstMaterialUnit = 4;
 
 // Compiles and links a vertex and fragment shader; 0 and the driver's log in error on failure.
 uint32_t GLLinkProgram(const std::string& vs, const std::string& fs, std::string& error);

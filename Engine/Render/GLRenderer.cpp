@@ -269,7 +269,13 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
     w = g.Width;
     h = g.Height;
   }
-  const bool srgb = into == nullptr;
+  const double aspect = static_cast<double>(w) / h;
+  const ShadowFrame& shadows = d.Shadows.Render(d, view, aspect, lighting, draws, view.ShadowQuality);
+  Triangles += d.Shadows.GetTriangles();
+  const PostProcessSettings post = PostProcessSettingsFor(into == nullptr ? view.PostProcessQuality : 0);
+  const GLuint sceneBuffer = into == nullptr ? d.Post.Begin(w, h, post) : 0;
+  if (sceneBuffer != 0) fbo = sceneBuffer;
+  const bool srgb = into == nullptr && sceneBuffer == 0;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, w, h);
   glClearColor(Encode(lighting.SkyColor.R, srgb), Encode(lighting.SkyColor.G, srgb), Encode(lighting.SkyColor.B, srgb),
@@ -280,7 +286,6 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
   glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
   glBindTexture(GL_TEXTURE_2D, d.NoiseTex);
 
-  const double aspect = static_cast<double>(w) / h;
   const ViewFrustum frustum(view.Location, view.Rotation, view.FOV, aspect, view.NearClip, view.FarClip);
   float vp[16];
   ViewProjection(view, aspect, frustum, vp);
@@ -319,6 +324,8 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
     glUniform3fv(L[uAmbient], 1, c3(lighting.Ambient).data());
     glUniform3fv(L[uFogColor], 1, c3(lighting.FogColor).data());
     glUniform1f(L[uFogDensity], lighting.FogDensity);
+    glUniform1f(L[uExposure], lighting.Exposure);
+    GLShadowPass::Bind(prog, shadows);
   };
 
   // The local lights that reach a box, nearest first, at most as many as a program takes.
@@ -378,6 +385,7 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
       glUniform4fv(L[uLocalPos], prog->NumLocals, pos);
       glUniform4fv(L[uLocalColor], prog->NumLocals, col);
       glUniform3fv(L[uLocalDir], prog->NumLocals, dir);
+      GLShadowPass::BindLocals(*prog, shadows, reaching);
     }
     BindParameters(d, *prog, ParameterSource{mat, nullptr}, into);
     glUniform1f(L[uFade], draw.Fade);
@@ -469,6 +477,14 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
   }
+  // The sky wherever no surface is, before what is seen through.
+  if (lighting.bDrawSky) {
+    if (capture != nullptr && capture->bClipPlane) glDisable(GL_CLIP_DISTANCE0);
+    d.Sky.Draw(view, frustum, aspect, lighting, !srgb, d.EmptyVao);
+    if (capture != nullptr && capture->bClipPlane) glEnable(GL_CLIP_DISTANCE0);
+    current = nullptr;
+    boundDraw = nullptr;
+  }
   // Translucent surfaces after the opaque ones, far to near, without writing depth.
   std::stable_sort(translucent.begin(), translucent.end(),
                    [](const Pending& x, const Pending& y) { return x.Distance > y.Distance; });
@@ -486,7 +502,8 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
   glDisable(GL_BLEND);
   glDisable(GL_CLIP_DISTANCE0);
   glBindVertexArray(0);
-  if (into != nullptr) {
+  if (sceneBuffer != 0) d.Post.Finish(d.Fbo, lighting.Exposure, post, d.EmptyVao);
+  if (into != nullptr || sceneBuffer != 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.Fbo);
     glViewport(0, 0, Width, Height);
   }

@@ -30,6 +30,9 @@ struct SceneView {
   float NearClip = 5.0f;
   float FarClip = 1000000.0f;
   double Time = 0;  // world seconds, for materials that move
+  // Quality levels 0 (Low) to 3 (Epic) of the shadows and of bloom and tone mapping.
+  int ShadowQuality = 0;
+  int PostProcessQuality = 0;
 };
 
 struct SceneLighting {
@@ -41,12 +44,17 @@ struct SceneLighting {
   LinearColor SkyColor{0.45f, 0.6f, 0.8f, 1};
   LinearColor FogColor{0.6f, 0.68f, 0.78f, 1};
   float FogDensity = 0.00002f;  // per cm
+  float Exposure = 1.0f;        // scale of the linear light before the tone curve
+  // The sky's gradient from SkyColor overhead to FogColor at the horizon, with the sun, the
+  // moon and drifting cloud; without it the background is SkyColor alone.
+  bool bDrawSky = false;
   struct Local {
     Vector Position;
     Vector Direction;  // spot lights: where the cone points
     LinearColor Color;
     float Radius = 1000;
     float CosOuter = -2;  // below -1: a point light
+    bool bCastShadow = true;
   };
   std::vector<Local> Locals;
 };
@@ -65,6 +73,7 @@ struct MeshDraw {
   // v down z, its opacity scaled by Fade. Mesh is ignored.
   bool bDecal = false;
   float Fade = 1.0f;
+  bool bCastShadow = true;
 };
 
 // Where a scene goes instead of the frame: a render target, optionally keeping only what lies

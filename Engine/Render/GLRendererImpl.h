@@ -12,7 +12,10 @@
 #include "Core/Math/Color.h"
 #include "Render/Canvas.h"
 #include "Render/GLMaterialPrograms.h"
+#include "Render/GLPostProcess.h"
 #include "Render/GLRenderer.h"
+#include "Render/GLShadowPass.h"
+#include "Render/GLSky.h"
 
 class Font;
 class Texture;
@@ -78,6 +81,10 @@ struct GLRenderer::Impl {
   StaticMesh* DecalBox = nullptr;
   // Counts scene passes, so a program gets the pass's shared uniforms once.
   uint64_t PassSerial = 0;
+  // The passes around the surfaces: shadow maps before, the sky behind, post-processing after.
+  GLShadowPass Shadows;
+  GLSky Sky;
+  GLPostProcess Post;
 
   Impl();
   ~Impl();

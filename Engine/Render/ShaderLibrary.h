@@ -28,6 +28,7 @@ struct MaterialShader {
   const char* Name = "";
   bool bLit = true;
   const char* Source = "";
+  bool bFog = true;  // false: the scene's fog does not cover it (the sky's own layers)
 };
 
 namespace ShaderLibrary {

@@ -200,7 +200,8 @@ TEST(Decals, ProjectOntoTheSurfaceInsideTheirBoxSeenFromOutsideOrInside) {
     f.Renderer->BeginFrame(64, 64);
     f.Renderer->DrawScene(above, DarkSky(), draws);
     f.ReadFrame();
-    EXPECT_EQ(f.Pixel(32, 32), (std::array<int, 3>{255, 0, 0})) << "under the decal, depth " << depth;
+    // Full red, through the tone curve's shoulder.
+    EXPECT_EQ(f.Pixel(32, 32), (std::array<int, 3>{238, 0, 0})) << "under the decal, depth " << depth;
     // 100 cm at 300 cm with a 90 degree view: the decal covers 64 * 50 / 300 = 10 pixels about the centre.
     EXPECT_LT(f.Pixel(2, 2)[0], 150) << "the floor outside it, depth " << depth;
     EXPECT_EQ(f.Pixel(2, 2)[0], f.Pixel(2, 2)[1]) << "plain floor, depth " << depth;
