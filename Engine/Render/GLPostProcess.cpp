@@ -28,7 +28,7 @@ vec3 Filmic(vec3 c) {
   const float k = 0.6;
   float t = m <= k ? m : k + (1.0 - k) * (1.0 - exp(-(m - k) / (1.0 - k)));
   vec3 hue = c * (t / max(m, 1e-5));
-  return mix(hue, vec3(t), smoothstep(1.5, 16.0, m) * 0.4);
+  return mix(hue, vec3(t), smoothstep(4.0, 24.0, m) * 0.35);
 }
 )";
 

@@ -188,7 +188,25 @@ void Material(inout Surface s) {
   s.Opacity = ring * (1.0 - pAge) * pOpacity;
 })";
 
-const std::array<MaterialShader, 12> kShaders = {{
+// Stars on the quads of a dome: a quad's UV runs across its star, and its whole parts hold the
+// star's brightness class (u) and tint (v). "Night" brightens them from nothing; the sky's
+// drifting cloud passes in front of them.
+const char* kStars = R"(
+uniform float pNight = 0.0;
+uniform float pBrightness = 5.0;
+void Material(inout Surface s) {
+  vec2 q = fract(UV) * 2.0 - 1.0;
+  float glow = exp(-dot(q, q) * 5.0);
+  float level = 0.25 + 0.4 * floor(UV.x);
+  float tint = floor(UV.y);
+  vec3 colour = tint < 0.5 ? vec3(0.72, 0.82, 1.0) : (tint < 1.5 ? vec3(1.0) : vec3(1.0, 0.86, 0.68));
+  float clear = 1.0 - SkyCloud(normalize(ViewPos), Time);
+  s.BaseColor = vec3(0.0);
+  s.Emissive = colour * (glow * level * pNight * pBrightness * clear);
+  s.Opacity = 1.0;
+})";
+
+const std::array<MaterialShader, 13> kShaders = {{
     {"lit", true, kLit},
     {"unlit", false, kLit},
     {"emissive", false, kLit},
@@ -201,6 +219,7 @@ const std::array<MaterialShader, 12> kShaders = {{
     {"water", true, kWater},
     {"ripple_sim", false, kRippleSim},
     {"ripple_ring", false, kRippleRing},
+    {"stars", false, kStars, false},
 }};
 
 }  // namespace

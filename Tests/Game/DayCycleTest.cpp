@@ -1,4 +1,6 @@
 // The day cycle: the hour's rate, its wrap, the sun and night, the lamps, the stars and the clouds.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Corvellin/CVNDayCycle.h"
@@ -177,3 +179,24 @@ TEST(DayCycle, TowerCloudsGoToTheWorldsCloudLayerOnTheFirstTick) {
 }
 
 }  // namespace
+
+TEST(DayCycle, TheHillsStarDomeBrightensItsStarsWithTheNight) {
+  TestWorld test;
+  test.Load("/Game/Tests/StarDome", R"({"actors": [
+    {"class": "CVNDayCycle", "name": "Day"},
+    {"class": "StaticMeshActor", "name": "StarDome", "tags": ["Stars"], "collision": false,
+     "components": {"StaticMeshComponent": {"StaticMesh": "/Game/Hill/Meshes/Star_Dome",
+                                            "OverrideMaterials": ["/Game/Materials/M_StarDome"]}}}]})");
+  CVNDayCycle* day = test.Find<CVNDayCycle>();
+  ASSERT_NE(day, nullptr);
+  ASSERT_NE(day->StarMat, nullptr) << "the dome's material became an instance the cycle drives";
+  ASSERT_NE(day->StarMat->GetBaseMaterial(), nullptr);
+  EXPECT_EQ(day->StarMat->GetBaseMaterial()->ShaderName, "stars");
+  for (const float hour : {12.0f, 18.6f, 19.0f, 23.0f, 3.0f}) {
+    day->Hour = hour;
+    day->ApplyHour();
+    float stars = -1;
+    ASSERT_TRUE(day->StarMat->GetScalarParameterValue("Night", stars)) << hour;
+    EXPECT_NEAR(stars, std::pow(day->Night, 3.5f), 1e-5) << hour;
+  }
+}

@@ -1,0 +1,171 @@
+// Light in real offscreen GL frames: a lamp does not light through a wall, a
+// roof shades the floor under it from the sun, and bright colours keep their
+// hue through the tone curve at every post-process level; headless, the
+// player's shadow and post-process levels reach the view the renderer takes.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Framework/GameUserSettings.h"
+#include "Framework/RenderQuality.h"
+#include "OffscreenGL.h"
+#include "Render/Material.h"
+#include "Render/StaticMesh.h"
+#include "TestMeshes.h"
+#include "TestWorld.h"
+
+namespace {
+
+Material* Lit(const LinearColor& base) {
+  auto* m = NewObject<Material>();
+  m->ShaderName = "lit";
+  m->VectorParameters["BaseColor"] = base;
+  return m;
+}
+
+MeshDraw BoxAt(const Vector& centre, const Vector& halfSize, Material* material) {
+  MeshDraw d;
+  d.Mesh = MakeBoxMesh(halfSize);
+  const double m[12] = {1, 0, 0, centre.X, 0, 1, 0, centre.Y, 0, 0, 1, centre.Z};
+  std::copy(m, m + 12, d.Matrix);
+  d.Bounds = d.Mesh->GetBoundingBox().ShiftBy(centre);
+  d.Materials = {material};
+  return d;
+}
+
+// Nothing but the lights a test gives: no sun, no ambient, a black sky, no fog.
+SceneLighting Dark() {
+  SceneLighting l;
+  l.SunColor = LinearColor(0, 0, 0, 1);
+  l.MoonColor = LinearColor(0, 0, 0, 1);
+  l.Ambient = LinearColor(0, 0, 0, 1);
+  l.SkyColor = LinearColor(0, 0, 0, 1);
+  l.FogDensity = 0;
+  return l;
+}
+
+SceneView LookingDown(double height, int shadowQuality) {
+  SceneView v;
+  v.Location = Vector(0, 0, height);
+  v.Rotation = Rotator(-90, 0, 0);
+  v.ShadowQuality = shadowQuality;
+  return v;
+}
+
+constexpr int kSize = 128;
+
+// Straight down from the view's height: the screen's right is +y and its top +x.
+std::array<int, 2> PixelOf(const OffscreenGL& gl, double height, double x, double y) {
+  const double perPixel = 2.0 * height / gl.W;
+  return {static_cast<int>(gl.W / 2 + y / perPixel), static_cast<int>(gl.H / 2 - x / perPixel)};
+}
+
+}  // namespace
+
+TEST(Lighting, ALampDoesNotLightAMeshBehindAWallOnceShadowsAreOn) {
+  CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, kSize, kSize);
+  Material* white = Lit(LinearColor(0.8f, 0.8f, 0.8f, 1));
+  // A wall along x at y 0, a lamp on its -y side, one box beside the lamp and one behind the wall.
+  const std::vector<MeshDraw> draws = {
+      BoxAt(Vector(0, 0, -5), Vector(1000, 1000, 5), white), BoxAt(Vector(0, 0, 100), Vector(600, 10, 100), white),
+      BoxAt(Vector(0, -300, 25), Vector(50, 50, 25), white), BoxAt(Vector(0, 150, 25), Vector(50, 50, 25), white)};
+  SceneLighting lighting = Dark();
+  SceneLighting::Local lamp;
+  lamp.Position = Vector(0, -150, 100);
+  lamp.Color = LinearColor(1, 0.9f, 0.8f, 1);
+  lamp.Radius = 600;
+  lighting.Locals = {lamp};
+  for (const int quality : {0, 1, 2, 3}) {
+    SCOPED_TRACE(quality);
+    gl.Renderer->BeginFrame(kSize, kSize);
+    gl.Renderer->DrawScene(LookingDown(800, quality), lighting, draws);
+    gl.ReadFrame();
+    const auto beside = PixelOf(gl, 750, 0, -300);
+    const auto behind = PixelOf(gl, 750, 0, 150);
+    EXPECT_GT(gl.Pixel(beside[0], beside[1])[0], 60) << "the box beside the lamp is lit";
+    if (quality == 0) {
+      EXPECT_GT(gl.Pixel(behind[0], behind[1])[0], 40) << "no shadows at Low: the lamp reaches through";
+    } else {
+      EXPECT_LT(gl.Pixel(behind[0], behind[1])[0], 8) << "the wall stops the lamp's light";
+    }
+  }
+}
+
+TEST(Lighting, ARoofShadesTheFloorUnderItFromTheSunUnlessItCastsNoShadow) {
+  CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, kSize, kSize);
+  Material* white = Lit(LinearColor(0.8f, 0.8f, 0.8f, 1));
+  SceneLighting lighting = Dark();
+  lighting.SunDirection = Vector(0.2, 0.1, -1).GetSafeNormal();
+  lighting.SunColor = LinearColor(1, 1, 1, 1);
+  lighting.Ambient = LinearColor(0.05f, 0.05f, 0.05f, 1);
+  struct Case {
+    int Quality;
+    bool bRoofCasts;
+    bool bShaded;
+  } cases[] = {{0, true, false}, {1, true, true}, {2, true, true}, {3, true, true}, {3, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "quality " << c.Quality << " roof casts " << c.bRoofCasts);
+    std::vector<MeshDraw> draws = {BoxAt(Vector(0, 0, -5), Vector(1000, 1000, 5), white),
+                                   BoxAt(Vector(0, 0, 300), Vector(150, 150, 5), white)};
+    draws[1].bCastShadow = c.bRoofCasts;
+    // The camera under the roof: the floor below it, and beyond the roof's shadow at the edge.
+    gl.Renderer->BeginFrame(kSize, kSize);
+    gl.Renderer->DrawScene(LookingDown(250, c.Quality), lighting, draws);
+    gl.ReadFrame();
+    const auto under = PixelOf(gl, 250, 30, 20);
+    const auto open = PixelOf(gl, 250, -230, 0);
+    EXPECT_GT(gl.Pixel(open[0], open[1])[0], 150) << "sunlit floor beyond the roof";
+    const int underRoof = gl.Pixel(under[0], under[1])[0];
+    if (c.bShaded) {
+      EXPECT_LT(underRoof, 90) << "the floor under the roof has only the sky's light";
+    } else {
+      EXPECT_GT(underRoof, 150) << "the sun reaches the floor";
+    }
+  }
+}
+
+TEST(Lighting, BrightColoursKeepTheirHueThroughTheToneCurve) {
+  CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, 32, 32);
+  struct Case {
+    LinearColor Emissive;
+    const char* What;
+  } cases[] = {{LinearColor(0, 4, 0, 1), "green four times over white"},
+               {LinearColor(0.4f, 7, 3.2f, 1), "a green traffic lens"}};
+  for (const Case& c : cases) {
+    for (const int quality : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << c.What << ", post-process quality " << quality);
+      auto* m = NewObject<Material>();
+      m->ShaderName = "unlit";
+      m->VectorParameters["BaseColor"] = LinearColor(0, 0, 0, 1);
+      m->VectorParameters["Emissive"] = c.Emissive;
+      SceneView view;
+      view.PostProcessQuality = quality;
+      gl.Renderer->BeginFrame(32, 32);
+      gl.Renderer->DrawScene(view, Dark(), {BoxAt(Vector(300, 0, 0), Vector(10, 600, 600), m)});
+      gl.ReadFrame();
+      const std::array<int, 3> p = gl.Pixel(16, 16);
+      EXPECT_GT(p[1], 240) << "bright";
+      EXPECT_GT(p[1] - p[0], 100) << "green, not white";
+      EXPECT_GT(p[1] - p[2], 50) << "green, not cyan";
+    }
+  }
+}
+
+TEST(Lighting, TheViewTakesThePlayersShadowAndPostProcessLevels) {
+  TestWorld test;
+  GameUserSettings* settings = test.GetEngine().GetGameUserSettings();
+  ASSERT_NE(settings, nullptr);
+  struct Case {
+    int Overall, Shadow;
+  } cases[] = {{0, 0}, {3, 3}, {3, 0}, {1, 2}};
+  for (const Case& c : cases) {
+    settings->SetOverallScalabilityLevel(c.Overall);
+    settings->SetShadowQuality(c.Shadow);
+    SceneView view;
+    ApplyRenderQuality(view);
+    EXPECT_EQ(view.ShadowQuality, c.Shadow) << "overall " << c.Overall;
+    EXPECT_EQ(view.PostProcessQuality, c.Overall) << "shadow " << c.Shadow;
+  }
+}
