@@ -133,6 +133,7 @@ void GLShadowPass::EnsureSunMap(int size, int cascades) {
   SunW = size * cascades;
   SunH = size;
   MakeDepthMap(SunTex, SunFbo, SunW, SunH);
+  for (Cascade& c : Cascades) c.bValid = false;
 }
 
 void GLShadowPass::EnsureLocalMap(int faceSize, int lights) {
@@ -189,6 +190,23 @@ void GLShadowPass::DrawCasters(GLRenderer::Impl& d, const std::vector<const Mesh
   }
 }
 
+namespace {
+
+// What a caster looks like to a map: its mesh, where it stands and how many instances it has.
+uint64_t HashCaster(uint64_t h, const MeshDraw& draw) {
+  h = Mix(h, reinterpret_cast<uintptr_t>(draw.Mesh));
+  for (const double v : draw.Matrix) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof(bits));
+    h = Mix(h, bits);
+  }
+  return draw.Instances != nullptr ? Mix(h, draw.Instances->size()) : h;
+}
+
+constexpr uint64_t kHashStart = 1469598103934665603ull;
+
+}  // namespace
+
 void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double aspect, const SceneLighting& lighting,
                              const std::vector<MeshDraw>& draws, const ShadowSettings& s) {
   const auto power = [](const LinearColor& c) { return std::max({c.R, c.G, c.B}); };
@@ -197,74 +215,103 @@ void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double 
   const Vector travel = (Frame.Caster == 0 ? lighting.SunDirection : lighting.MoonDirection).GetSafeNormal();
   // Light from below the horizon lights nothing the maps could shadow.
   if (s.Cascades == 0 || std::max(sun, moon) <= 0.001f || travel.Z > -0.01) return;
-  const Vector Z = -travel;
-  const Vector X = Vector::Cross(std::abs(Z.Z) > 0.99 ? Vector(1, 0, 0) : Vector(0, 0, 1), Z).GetSafeNormal();
-  const Vector Y = Vector::Cross(Z, X);
   EnsureSunMap(s.MapSize, s.Cascades);
   const ViewFrustum frustum(view.Location, view.Rotation, view.FOV, aspect, view.NearClip, view.FarClip);
   const double tanH = std::tan(view.FOV * 3.14159265358979 / 360.0), tanV = tanH / aspect;
   static const double kSplits[3][3] = {{1.0, 0, 0}, {0.3, 1.0, 0}, {0.12, 0.35, 1.0}};
   const double distance = std::min<double>(s.Distance, view.FarClip);
+  const Vector eye = view.Location;
 
   glBindFramebuffer(GL_FRAMEBUFFER, SunFbo);
-  glViewport(0, 0, SunW, SunH);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
   std::vector<const MeshDraw*> casters;
   for (int i = 0; i < s.Cascades; ++i) {
+    Cascade& k = Cascades[static_cast<size_t>(i)];
+    // The light's axes stay until it has turned a tenth of a degree, so a slow sun does not
+    // redraw the map every frame.
+    const Vector toLight = -travel;
+    if (!k.bValid || Vector::Dot(k.Z, toLight) < 0.9999985) {
+      k.bValid = false;
+      k.Z = toLight;
+      k.X = Vector::Cross(std::abs(k.Z.Z) > 0.99 ? Vector(1, 0, 0) : Vector(0, 0, 1), k.Z).GetSafeNormal();
+      k.Y = Vector::Cross(k.Z, k.X);
+    }
     const double n0 = i == 0 ? view.NearClip : distance * kSplits[s.Cascades - 1][i - 1];
     const double f0 = distance * kSplits[s.Cascades - 1][i];
     Vector corners[8];
     Vector centre = Vector::ZeroVector;
-    for (int k = 0; k < 8; ++k) {
-      const double z = (k & 4) != 0 ? f0 : n0;
-      corners[k] = frustum.Forward * z + frustum.Right * (((k & 1) != 0 ? 1 : -1) * z * tanH) +
-                   frustum.Up * (((k & 2) != 0 ? 1 : -1) * z * tanV);
-      centre += corners[k] / 8.0;
+    for (int c = 0; c < 8; ++c) {
+      const double z = (c & 4) != 0 ? f0 : n0;
+      corners[c] = frustum.Forward * z + frustum.Right * (((c & 1) != 0 ? 1 : -1) * z * tanH) +
+                   frustum.Up * (((c & 2) != 0 ? 1 : -1) * z * tanV);
+      centre += corners[c] / 8.0;
     }
-    double r = 0;
-    for (const Vector& c : corners) r = std::max(r, (c - centre).Size());
-    r = std::ceil(r / 16.0) * 16.0;  // a radius that does not wobble as the view turns
+    double fit = 0;
+    for (const Vector& c : corners) fit = std::max(fit, (c - centre).Size());
+    // The map covers a fifth more than the view's slice and moves in steps of an eighth of it,
+    // in world space and in whole texels: while the view stays within a step, the map stays.
+    const double r = std::ceil(fit * 1.2 / 16.0) * 16.0;
     const double texel = 2.0 * r / s.MapSize;
-    // Snapped in world space, so the map's texels stay put as the camera moves.
-    const Vector world = centre + view.Location;
-    const double cx = std::floor(Vector::Dot(world, X) / texel) * texel - Vector::Dot(view.Location, X);
-    const double cy = std::floor(Vector::Dot(world, Y) / texel) * texel - Vector::Dot(view.Location, Y);
-    const double cz = Vector::Dot(centre, Z);
-    const double top = cz + r + kSunReach, bottom = cz - r, range = top - bottom;
-    float vp[16] = {0};
-    for (int c = 0; c < 3; ++c) {
-      vp[c * 4 + 0] = static_cast<float>(X[c] / r);
-      vp[c * 4 + 1] = static_cast<float>(Y[c] / r);
-      vp[c * 4 + 2] = static_cast<float>(Z[c] * (-2.0 / range));
-    }
-    vp[12] = static_cast<float>(-cx / r);
-    vp[13] = static_cast<float>(-cy / r);
-    vp[14] = static_cast<float>(2.0 * top / range - 1.0);
-    vp[15] = 1;
+    const double step = std::max(1.0, std::round(fit / 8.0 / texel)) * texel;
+    const Vector world = centre + eye;
+    const double wx = std::floor(Vector::Dot(world, k.X) / step) * step;
+    const double wy = std::floor(Vector::Dot(world, k.Y) / step) * step;
+    const double wz = std::floor(Vector::Dot(world, k.Z) / step) * step;
+    const double top = wz + r + kSunReach, bottom = wz - r - step, range = top - bottom;
     casters.clear();
+    uint64_t hash = kHashStart;
     for (const MeshDraw& draw : draws) {
       if (!CastsFrom(draw)) continue;
       if (draw.Bounds.IsValid) {
         double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-        for (int k = 0; k < 8; ++k) {
-          const Vector p = Vector((k & 1) != 0 ? draw.Bounds.Max.X : draw.Bounds.Min.X,
-                                  (k & 2) != 0 ? draw.Bounds.Max.Y : draw.Bounds.Min.Y,
-                                  (k & 4) != 0 ? draw.Bounds.Max.Z : draw.Bounds.Min.Z) -
-                           view.Location;
-          const double q[3] = {Vector::Dot(p, X), Vector::Dot(p, Y), Vector::Dot(p, Z)};
+        for (int c = 0; c < 8; ++c) {
+          const Vector p((c & 1) != 0 ? draw.Bounds.Max.X : draw.Bounds.Min.X,
+                         (c & 2) != 0 ? draw.Bounds.Max.Y : draw.Bounds.Min.Y,
+                         (c & 4) != 0 ? draw.Bounds.Max.Z : draw.Bounds.Min.Z);
+          const double q[3] = {Vector::Dot(p, k.X), Vector::Dot(p, k.Y), Vector::Dot(p, k.Z)};
           for (int a = 0; a < 3; ++a) {
             lo[a] = std::min(lo[a], q[a]);
             hi[a] = std::max(hi[a], q[a]);
           }
         }
-        if (hi[0] < cx - r || lo[0] > cx + r || hi[1] < cy - r || lo[1] > cy + r || hi[2] < bottom || lo[2] > top)
+        if (hi[0] < wx - r || lo[0] > wx + r || hi[1] < wy - r || lo[1] > wy + r || hi[2] < bottom || lo[2] > top)
           continue;
       }
       casters.push_back(&draw);
+      hash = HashCaster(hash, draw);
     }
-    glViewport(i * s.MapSize, 0, s.MapSize, s.MapSize);
-    DrawCasters(d, casters, view.Location, vp);
+    // World position to the map's x, y and depth, as a matrix on positions relative to the eye.
+    const auto matrix = [&](float vp[16]) {
+      for (int c = 0; c < 3; ++c) {
+        vp[c * 4 + 0] = static_cast<float>(k.X[c] / r);
+        vp[c * 4 + 1] = static_cast<float>(k.Y[c] / r);
+        vp[c * 4 + 2] = static_cast<float>(k.Z[c] * (-2.0 / range));
+        vp[c * 4 + 3] = 0;
+      }
+      vp[12] = static_cast<float>((Vector::Dot(eye, k.X) - wx) / r);
+      vp[13] = static_cast<float>((Vector::Dot(eye, k.Y) - wy) / r);
+      vp[14] = static_cast<float>(2.0 * (top - Vector::Dot(eye, k.Z)) / range - 1.0);
+      vp[15] = 1;
+    };
+    float vp[16];
+    matrix(vp);
+    const bool same = k.bValid && k.Wx == wx && k.Wy == wy && k.Wz == wz && k.R == r && k.Hash == hash &&
+                      k.Size == s.MapSize && k.Cascades == s.Cascades;
+    if (!same) {
+      glViewport(i * s.MapSize, 0, s.MapSize, s.MapSize);
+      glScissor(i * s.MapSize, 0, s.MapSize, s.MapSize);
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawCasters(d, casters, eye, vp);
+      k.bValid = true;
+      k.Wx = wx;
+      k.Wy = wy;
+      k.Wz = wz;
+      k.R = r;
+      k.Hash = hash;
+      k.Size = s.MapSize;
+      k.Cascades = s.Cascades;
+    }
     // For the lit programs: into this cascade's part of the map, depth pulled a few cm toward
     // the light so that a surface does not shadow itself.
     const double bias = (4.0 + texel) / range;
@@ -280,6 +327,7 @@ void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double 
     Frame.Splits[i] = static_cast<float>(f0);
     Frame.NormalBias[i] = static_cast<float>(texel * 1.5);
   }
+  glDisable(GL_SCISSOR_TEST);
   Frame.Cascades = s.Cascades;
   Frame.Taps = s.Taps;
   Frame.Texel = 1.0f / static_cast<float>(SunW);
@@ -309,7 +357,7 @@ void GLShadowPass::RenderLocals(GLRenderer::Impl& d, const SceneLighting& lighti
     const SceneLighting::Local& light = lighting.Locals[li];
     const double radius = light.Radius;
     casters.clear();
-    uint64_t hash = 1469598103934665603ull;
+    uint64_t hash = kHashStart;
     for (const MeshDraw& draw : draws) {
       if (!CastsFrom(draw)) continue;
       if (draw.Bounds.IsValid) {
@@ -319,13 +367,7 @@ void GLShadowPass::RenderLocals(GLRenderer::Impl& d, const SceneLighting& lighti
         if (draw.Bounds.IsInside(light.Position) && std::max({size.X, size.Y, size.Z}) < 120.0) continue;
       }
       casters.push_back(&draw);
-      hash = Mix(hash, reinterpret_cast<uintptr_t>(draw.Mesh));
-      for (const double v : draw.Matrix) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof(bits));
-        hash = Mix(hash, bits);
-      }
-      if (draw.Instances != nullptr) hash = Mix(hash, draw.Instances->size());
+      hash = HashCaster(hash, draw);
     }
     // The row that already holds this light, else the one unused for longest.
     size_t row = Rows.size();

@@ -75,6 +75,16 @@ class GLShadowPass {
   bool bTriedCompile = false;
   uint32_t SunTex = 0, SunFbo = 0;
   int SunW = 0, SunH = 0;
+  // What each cascade of the sun's map holds: the light's axes, the world place it covers and
+  // what cast into it.
+  struct Cascade {
+    bool bValid = false;
+    Vector X, Y, Z;
+    double Wx = 0, Wy = 0, Wz = 0, R = 0;
+    uint64_t Hash = 0;
+    int Size = 0, Cascades = 0;
+  };
+  Cascade Cascades[3];
   uint32_t LocalTex = 0, LocalFbo = 0;
   int LocalFace = 0, LocalRows = 0;
   // What each row of the local map holds: the light and what was near it when it was drawn.

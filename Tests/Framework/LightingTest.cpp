@@ -126,6 +126,44 @@ TEST(Lighting, ARoofShadesTheFloorUnderItFromTheSunUnlessItCastsNoShadow) {
   }
 }
 
+TEST(Lighting, ShadowMapsAreKeptWhileNothingMovesAndFollowACasterThatDoes) {
+  CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, kSize, kSize);
+  Material* white = Lit(LinearColor(0.8f, 0.8f, 0.8f, 1));
+  SceneLighting lighting = Dark();
+  lighting.SunDirection = Vector(0, 0, -1);
+  lighting.SunColor = LinearColor(1, 1, 1, 1);
+  SceneLighting::Local lamp;
+  lamp.Position = Vector(0, 0, 250);
+  lamp.Color = LinearColor(0.2f, 0.2f, 0.2f, 1);
+  lamp.Radius = 400;
+  lighting.Locals = {lamp};
+  std::vector<MeshDraw> draws = {BoxAt(Vector(0, 0, -5), Vector(1000, 1000, 5), white),
+                                 BoxAt(Vector(-100, 0, 400), Vector(60, 60, 5), white)};
+  // The camera under the board, looking down at the floor.
+  const SceneView view = LookingDown(300, 2);
+  const auto frame = [&] {
+    gl.Renderer->BeginFrame(kSize, kSize);
+    gl.Renderer->DrawScene(view, lighting, draws);
+    gl.ReadFrame();
+    return gl.Renderer->GetTrianglesLastFrame();
+  };
+  const uint64_t first = frame();
+  const uint64_t still = frame();
+  EXPECT_EQ(still, 12u) << "the second frame draws only the floor in view: the maps are kept";
+  EXPECT_GT(first, still);
+  const auto shade = [&](double x) {
+    const auto p = PixelOf(gl, 300, x, 0);
+    return gl.Pixel(p[0], p[1])[0];
+  };
+  EXPECT_LT(shade(-100), 90) << "under the board";
+  EXPECT_GT(shade(100), 150);
+  // The board moves across: its shadow goes with it.
+  draws[1] = BoxAt(Vector(100, 0, 400), Vector(60, 60, 5), white);
+  EXPECT_GT(frame(), 12u) << "the maps are drawn again";
+  EXPECT_GT(shade(-100), 150);
+  EXPECT_LT(shade(100), 90) << "under the board where it is now";
+}
+
 TEST(Lighting, BrightColoursKeepTheirHueThroughTheToneCurve) {
   CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, 32, 32);
   struct Case {
