@@ -25,6 +25,7 @@
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/TextRenderActor.h"
 #include "Framework/TextRenderComponent.h"
+#include "Framework/VolumetricCloud.h"
 #include "Framework/World.h"
 #include "Render/Material.h"
 #include "Render/MaterialInstanceDynamic.h"
@@ -50,6 +51,7 @@ void RegisterEngineClasses() {
              &DirectionalLight::StaticClass,
              &PointLight::StaticClass,
              &SpotLight::StaticClass,
+             &VolumetricCloud::StaticClass,
              // components
              &ActorComponent::StaticClass,
              &SceneComponent::StaticClass,
@@ -68,6 +70,7 @@ void RegisterEngineClasses() {
              &HierarchicalInstancedStaticMeshComponent::StaticClass,
              &DecalComponent::StaticClass,
              &TextRenderComponent::StaticClass,
+             &VolumetricCloudComponent::StaticClass,
              // assets
              &Material::StaticClass,
              &MaterialInstanceDynamic::StaticClass,

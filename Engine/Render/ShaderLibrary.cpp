@@ -206,7 +206,7 @@ void Material(inout Surface s) {
   s.Opacity = 1.0;
 })";
 
-const std::array<MaterialShader, 13> kShaders = {{
+const std::array<MaterialShader, 14> kShaders = {{
     {"lit", true, kLit},
     {"unlit", false, kLit},
     {"emissive", false, kLit},
@@ -220,6 +220,8 @@ const std::array<MaterialShader, 13> kShaders = {{
     {"ripple_sim", false, kRippleSim},
     {"ripple_ring", false, kRippleRing},
     {"stars", false, kStars, false},
+    // Heaped cloud far overhead, beyond the reach of the haze.
+    {"towerclouds", true, kCloud, false},
 }};
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "Corvellin/CVNDayCycle.h"
 #include "Framework/LightActors.h"
 #include "Framework/StaticMeshActor.h"
-#include "Framework/VolumetricCloudComponent.h"
+#include "Framework/VolumetricCloud.h"
 #include "Render/Material.h"
 #include "TestWorld.h"
 
@@ -162,14 +162,18 @@ TEST(DayCycle, WithoutTaggedActorsItStillKeepsTimeAndNight) {
 
 TEST(DayCycle, TowerCloudsGoToTheWorldsCloudLayerOnTheFirstTick) {
   TestWorld test;
-  test.Load("/Game/Tests/Clouds",
-            R"({"actors": [{"class": "CVNDayCycle", "properties": {"TowerLayerHeightKm": 6.0}}]})");
+  // A placed cloud layer, and the tower-cloud material the hill names.
+  test.Load("/Game/Tests/Clouds", R"({"actors": [
+    {"class": "CVNDayCycle", "properties": {"TowerLayerHeightKm": 6.0, "TowerClouds": "/Game/Materials/M_TowerClouds"}},
+    {"class": "VolumetricCloud", "name": "Sky"}]})");
   CVNDayCycle* day = test.Find<CVNDayCycle>();
   ASSERT_NE(day, nullptr);
-  Actor* sky = test.GetWorld()->SpawnActor<Actor>();
-  auto* clouds = sky->CreateDefaultSubobject<VolumetricCloudComponent>("Clouds");
-  clouds->RegisterComponent();
-  day->TowerClouds = NewObject<Material>(day);
+  auto* sky = test.Find<VolumetricCloud>();
+  ASSERT_NE(sky, nullptr);
+  VolumetricCloudComponent* clouds = sky->GetCloudComponent();
+  ASSERT_NE(day->TowerClouds, nullptr);
+  ASSERT_NE(day->TowerClouds->GetBaseMaterial(), nullptr);
+  EXPECT_EQ(day->TowerClouds->GetBaseMaterial()->ShaderName, "towerclouds");
   EXPECT_TRUE(day->bTowerCloudsPending);
   EXPECT_EQ(clouds->GetMaterial(), nullptr);
   test.Step();
