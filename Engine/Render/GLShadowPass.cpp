@@ -362,9 +362,10 @@ void GLShadowPass::RenderLocals(GLRenderer::Impl& d, const SceneLighting& lighti
       if (!CastsFrom(draw)) continue;
       if (draw.Bounds.IsValid) {
         if ((draw.Bounds.GetClosestPointTo(light.Position) - light.Position).SizeSquared() >= radius * radius) continue;
-        // A small fitting around the light (its shade, its bulb) does not darken the room.
+        // A fitting the light sits in (its shade, its bulb, the post it stands on) does not
+        // darken what it lights: narrow across, whatever its height.
         const Vector size = draw.Bounds.Max - draw.Bounds.Min;
-        if (draw.Bounds.IsInside(light.Position) && std::max({size.X, size.Y, size.Z}) < 120.0) continue;
+        if (draw.Bounds.IsInside(light.Position) && std::min(size.X, size.Y) < 120.0) continue;
       }
       casters.push_back(&draw);
       hash = HashCaster(hash, draw);

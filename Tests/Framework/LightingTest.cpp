@@ -67,24 +67,26 @@ std::array<int, 2> PixelOf(const OffscreenGL& gl, double height, double x, doubl
 TEST(Lighting, ALampDoesNotLightAMeshBehindAWallOnceShadowsAreOn) {
   CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, kSize, kSize);
   Material* white = Lit(LinearColor(0.8f, 0.8f, 0.8f, 1));
-  // A wall along x at y 0, a lamp on its -y side, one box beside the lamp and one behind the wall.
+  // A wall along x at y 0, a lamp on its -y side on top of a post that holds it, one box beside
+  // the lamp and one behind the wall.
   const std::vector<MeshDraw> draws = {
-      BoxAt(Vector(0, 0, -5), Vector(1000, 1000, 5), white), BoxAt(Vector(0, 0, 100), Vector(600, 10, 100), white),
-      BoxAt(Vector(0, -300, 25), Vector(50, 50, 25), white), BoxAt(Vector(0, 150, 25), Vector(50, 50, 25), white)};
+      BoxAt(Vector(0, 0, -5), Vector(1000, 1000, 5), white), BoxAt(Vector(0, 0, 200), Vector(600, 10, 200), white),
+      BoxAt(Vector(0, -230, 25), Vector(50, 50, 25), white), BoxAt(Vector(0, 150, 25), Vector(50, 50, 25), white),
+      BoxAt(Vector(0, -150, 150), Vector(6, 6, 150), white)};
   SceneLighting lighting = Dark();
   SceneLighting::Local lamp;
-  lamp.Position = Vector(0, -150, 100);
+  lamp.Position = Vector(0, -150, 250);
   lamp.Color = LinearColor(1, 0.9f, 0.8f, 1);
-  lamp.Radius = 600;
+  lamp.Radius = 700;
   lighting.Locals = {lamp};
   for (const int quality : {0, 1, 2, 3}) {
     SCOPED_TRACE(quality);
     gl.Renderer->BeginFrame(kSize, kSize);
-    gl.Renderer->DrawScene(LookingDown(800, quality), lighting, draws);
+    gl.Renderer->DrawScene(LookingDown(1200, quality), lighting, draws);
     gl.ReadFrame();
-    const auto beside = PixelOf(gl, 750, 0, -300);
-    const auto behind = PixelOf(gl, 750, 0, 150);
-    EXPECT_GT(gl.Pixel(beside[0], beside[1])[0], 60) << "the box beside the lamp is lit";
+    const auto beside = PixelOf(gl, 1150, 0, -240);
+    const auto behind = PixelOf(gl, 1150, 0, 150);
+    EXPECT_GT(gl.Pixel(beside[0], beside[1])[0], 60) << "the box beside the lamp is lit (its post casts nothing)";
     if (quality == 0) {
       EXPECT_GT(gl.Pixel(behind[0], behind[1])[0], 40) << "no shadows at Low: the lamp reaches through";
     } else {
