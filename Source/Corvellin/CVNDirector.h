@@ -108,7 +108,7 @@ class CVNDirector : public Actor {
   void SaveSettings();
   void ApplyDrawDistance();
 
-  // the version check (CVNDirectorVersion.cpp)
+  // the version check (CVNDirectorVersion.cpp): sent once a run, from the hill's begin-play
   void RequestVersion();
   static void OnVersionResponse(WeakObjectPtr<CVNDirector> Director, std::shared_ptr<HttpRequest> Request,
                                 std::shared_ptr<HttpResponse> Response, bool bConnectedSuccessfully);
@@ -267,7 +267,6 @@ class CVNDirector : public Actor {
 
   // arrival, the frame flow and interaction
  private:
-  void SendVersionRequestOnce();
   void FindLevelActors();
   void ReadLetterCount();
   void OpenDeveloperLevels();
