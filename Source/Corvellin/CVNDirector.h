@@ -225,6 +225,7 @@ class CVNDirector : public Actor {
   // menus
   std::shared_ptr<SWidget> NotebookWidget;
   std::shared_ptr<SMultiLineEditableTextBox> NotebookTextBox;
+  std::string NotebookUnsaved;  // an entry the notebook could not take yet; offered again at the next opening
   int32_t PhotoConsent = -1;
   bool PhotosApplied = false;
   std::shared_ptr<SWidget> ConsentWidget;
@@ -263,6 +264,7 @@ class CVNDirector : public Actor {
   // The house-photo choice from the pause menu.
   void ChooseHousePhotos(int32_t Choice);
   // Says the notebook's closing line once in this level.
+  void KeepEntry(const std::string& entry);
   void TellNotebookClosed();
 
   // arrival, the frame flow and interaction
