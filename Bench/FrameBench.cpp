@@ -1,7 +1,8 @@
 // The game tick alone (no GL rendering) of each place as a player stands in
 // it: the arrival done, walking a slow circle, the HUD drawn into a canvas
 // that records its calls; and the grass's first fill, the one frame that
-// builds every cell in reach at once. Medians of repeated runs.
+// builds every cell in reach at once. The farthest draw distance (the most
+// grass cells) throughout. Medians of repeated runs.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Corvellin/CVNDirector.h"
+#include "Framework/Pawn.h"
 #include "Render/NullCanvas.h"
 #include "TestWorld.h"
 
@@ -21,6 +23,7 @@ class PlayedPlace {
  public:
   PlayedPlace(const char* level, const char* options) {
     CVNDirector::FirstBeginPlayDone = true;
+    World.WriteSaved("settings.txt", "drawdist=3\n");
     World.GetEngine().OnRender = [this] {
       Canvas.Clear();
       World.GetEngine().DrawOverlay(Canvas);
@@ -40,9 +43,13 @@ class PlayedPlace {
   }
   // One frame of walking, turning slowly so the walk stays near the arrival.
   void WalkFrame() {
+    const Vector from = PawnLocation();
     World.Mouse(2.0, 0.0);
     World.Step(kDt);
+    Walked += (PawnLocation() - from).Size2D();
   }
+  Vector PawnLocation() const { return World.GetPawn() != nullptr ? World.GetPawn()->GetActorLocation() : Vector(); }
+  double Walked = 0;
   TestWorld World;
   NullCanvas Canvas{1280, 720};
 };
@@ -51,7 +58,10 @@ void TickPlace(benchmark::State& state, const char* level, const char* options, 
   PlayedPlace place(level, options);
   place.Arrive(arrival);
   for (int i = 0; i < 60; ++i) place.WalkFrame();
+  place.Walked = 0;
   for (auto _ : state) place.WalkFrame();
+  // Shows that the player really walks: centimetres a frame.
+  state.counters["walk"] = place.Walked / static_cast<double>(state.iterations());
 }
 
 void BM_TickHill(benchmark::State& state) { TickPlace(state, "/Game/Hill/Hill", "", 6.0f); }
@@ -80,7 +90,17 @@ BENCHMARK(BM_TickCity)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAgg
 BENCHMARK(BM_TickPasture)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TickPoolrooms)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TickRedHills)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FirstFillHill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_FirstFillPasture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_FirstFillHill)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstFillPasture)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
