@@ -519,6 +519,8 @@ void CollisionScene::SetBodyTransform(uint32_t handle, const Transform& world) {
   auto it = P->Bodies.find(handle);
   if (it == P->Bodies.end() || world.GetLocation().ContainsNaN()) return;
   Impl::Body& b = *it->second;
+  // A transform sent again unchanged (an attachment, a refresh) is no move.
+  if (world.Equals(b.World, 0.0)) return;
   b.World = world;
   if (!world.GetScale3D().Equals(b.BakedScale, 1e-6)) {
     P->CountResponses(b, -1);

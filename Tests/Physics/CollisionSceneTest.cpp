@@ -193,7 +193,11 @@ TEST(CollisionScene, OnlyMovedTrianglesAreBuiltAgainAndCapsulesRebuildNothing) {
   EXPECT_EQ(scene.GetTraceBuilds().Static, settled.Static);
   EXPECT_EQ(scene.GetTraceBuilds().Moving, settled.Moving);
 
-  // The box's first move takes it out of the fixed triangles; later moves build only what moves.
+  // The same place sent again is no move; the box's first move takes it out of the fixed
+  // triangles, and later moves build only what moves.
+  scene.SetBodyTransform(box, Transform(Vector(0, 0, 100)));
+  ASSERT_TRUE(down(0));
+  EXPECT_EQ(scene.GetTraceBuilds().Static, settled.Static);
   scene.SetBodyTransform(box, Transform(Vector(200, 0, 100)));
   ASSERT_TRUE(down(0));
   EXPECT_EQ(hit.Owner, &OwnerA) << "the floor where the box stood";
