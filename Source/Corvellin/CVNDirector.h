@@ -104,6 +104,8 @@ class CVNDirector : public Actor {
   void QuestionsTick(float Dt);
   std::string NextQuestion(QuestionDeck& Deck);
   void LoadQuestionFile(const std::string& FileName, QuestionDeck& Deck);
+  // The two decks and the seen questions, read once per level when the first question is due.
+  void LoadQuestions();
 
   // settings files (CVNDirectorSettings.cpp)
   void LoadSettings();
