@@ -47,7 +47,7 @@ CVNDirector::~CVNDirector() = default;
 
 void CVNDirector::BeginPlay() {
   Actor::BeginPlay();
-  SendVersionRequestOnce();
+  RequestVersion();
   FindLevelActors();
   if (CVNPlayer* player = Player.Get()) {
     // The pawn may outlive this director (a destroyed director, a level torn down).
@@ -83,13 +83,6 @@ void CVNDirector::BeginPlay() {
 }
 
 bool CVNDirector::MapHas(const char* Part) const { return Str::Contains(GetWorld()->GetMapName(), Part, true); }
-
-void CVNDirector::SendVersionRequestOnce() {
-  if (VersionAsked || !IsHill()) return;
-  if (KismetSystemLibrary::ParseParam(KismetSystemLibrary::GetCommandLine(), "CVNTest")) return;
-  VersionAsked = true;
-  RequestVersion();
-}
 
 // Spots in iteration order; of the day cycles, swing pivots and soundscapes the last one found stays.
 void CVNDirector::FindLevelActors() {
