@@ -135,11 +135,13 @@ TEST_F(GrassFieldTest, TheDrawDistanceSettingGivesEveryFieldItsReach) {
   }
 }
 
-// The hill's first fill traces only where its grass ground lies; every cell it
-// builds must come out as tracing all of its points would have made it.
-TEST(GrassFieldOnTheHill, SkippingBareGroundLeavesEveryCellAsFullTracingBuildsIt) {
+// A shipped field's first fill traces only where its grass ground lies; every
+// cell it builds must come out as tracing all of its points would have made it.
+class GrassFieldOfAPlace : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GrassFieldOfAPlace, SkippingBareGroundLeavesEveryCellAsFullTracingBuildsIt) {
   TestWorld test;
-  test.LoadContent("/Game/Hill/Hill");
+  test.LoadContent(GetParam(), "Door");
   test.Step();
   auto* field = test.Find<CVNGrassField>();
   ASSERT_NE(field, nullptr);
@@ -171,6 +173,7 @@ TEST(GrassFieldOnTheHill, SkippingBareGroundLeavesEveryCellAsFullTracingBuildsIt
   }
   EXPECT_GT(grown, 0) << "some cells hold grass";
 }
+INSTANTIATE_TEST_SUITE_P(Places, GrassFieldOfAPlace, ::testing::Values("/Game/Hill/Hill", "/Game/Dream/Pasture"));
 
 TEST_F(GrassFieldTest, ASpacingOrCellSizeThatWouldMakeTooManyPointsOrCellsGrowsNothingAndSaysSoOnce) {
   struct Case {
