@@ -73,7 +73,7 @@ void main() {
   if (cover > 0.0) {
     vec3 lit = uSunColor * (0.55 + 0.6 * pow(around, 6.0)) + uZenith * 0.9 + uHorizon * 0.3 + uMoonColor * 0.25;
     lit = mix(lit, lit * vec3(1.0, 0.62, 0.42), uDusk * 0.8);
-    c = mix(c, lit * 0.85, cover * 0.9);
+    c = mix(c, lit * 0.33, cover * 0.85);
   }
   oColor = vec4(uLinearOut == 1 ? c : ToSrgb(Filmic(c)), 1.0);
 })";

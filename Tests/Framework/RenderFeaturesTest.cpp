@@ -170,8 +170,9 @@ TEST(SceneCapture, ClipPlaneKeepsWhatLiesBeyondAndTheFrameSamplesThePictureAtScr
   frame.back().Materials = {portal};
   f.Renderer->DrawScene(view, DarkSky(), frame);
   f.ReadFrame();
-  EXPECT_EQ(f.Pixel(32, 32), (std::array<int, 3>{0, 255, 0})) << "the pane shows the picture";
-  EXPECT_EQ(f.Pixel(2, 2), (std::array<int, 3>{255, 0, 0})) << "around it, the near wall";
+  // Full green and full red, each through the tone curve's shoulder.
+  EXPECT_EQ(f.Pixel(32, 32), (std::array<int, 3>{0, 238, 0})) << "the pane shows the picture";
+  EXPECT_EQ(f.Pixel(2, 2), (std::array<int, 3>{238, 0, 0})) << "around it, the near wall";
 }
 
 TEST(Decals, ProjectOntoTheSurfaceInsideTheirBoxSeenFromOutsideOrInside) {
