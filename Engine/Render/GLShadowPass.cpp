@@ -79,10 +79,10 @@ ShadowSettings ShadowSettingsFor(int quality) {
 
 GLShadowPass::~GLShadowPass() {
   if (DepthProgram != 0) glDeleteProgram(DepthProgram);
-  for (GLuint t : {SunTex, LocalTex}) {
+  for (GLuint t : {SunTex, StillTex, LocalTex}) {
     if (t != 0) glDeleteTextures(1, &t);
   }
-  for (GLuint f : {SunFbo, LocalFbo}) {
+  for (GLuint f : {SunFbo, StillFbo, LocalFbo}) {
     if (f != 0) glDeleteFramebuffers(1, &f);
   }
 }
@@ -133,6 +133,7 @@ void GLShadowPass::EnsureSunMap(int size, int cascades) {
   SunW = size * cascades;
   SunH = size;
   MakeDepthMap(SunTex, SunFbo, SunW, SunH);
+  MakeDepthMap(StillTex, StillFbo, SunW, SunH);
   for (Cascade& c : Cascades) c.bValid = false;
 }
 
@@ -222,9 +223,18 @@ void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double 
   const double distance = std::min<double>(s.Distance, view.FarClip);
   const Vector eye = view.Location;
 
-  glBindFramebuffer(GL_FRAMEBUFFER, SunFbo);
+  // Which casters moved since the last frame.
+  TheseCasters.clear();
+  std::vector<uint8_t> moved(draws.size(), 0);
+  for (size_t j = 0; j < draws.size(); ++j) {
+    if (!CastsFrom(draws[j])) continue;
+    const uint64_t h = HashCaster(kHashStart, draws[j]);
+    TheseCasters.insert(h);
+    moved[j] = LastCasters.count(h) == 0 ? 1 : 0;
+  }
+  std::swap(LastCasters, TheseCasters);
   glEnable(GL_SCISSOR_TEST);
-  std::vector<const MeshDraw*> casters;
+  std::vector<const MeshDraw*> casters, movers;
   for (int i = 0; i < s.Cascades; ++i) {
     Cascade& k = Cascades[static_cast<size_t>(i)];
     // The light's axes stay until it has turned a tenth of a degree, so a slow sun does not
@@ -259,8 +269,10 @@ void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double 
     const double wz = std::floor(Vector::Dot(world, k.Z) / step) * step;
     const double top = wz + r + kSunReach, bottom = wz - r - step, range = top - bottom;
     casters.clear();
+    movers.clear();
     uint64_t hash = kHashStart;
-    for (const MeshDraw& draw : draws) {
+    for (size_t j = 0; j < draws.size(); ++j) {
+      const MeshDraw& draw = draws[j];
       if (!CastsFrom(draw)) continue;
       if (draw.Bounds.IsValid) {
         double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
@@ -277,8 +289,12 @@ void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double 
         if (hi[0] < wx - r || lo[0] > wx + r || hi[1] < wy - r || lo[1] > wy + r || hi[2] < bottom || lo[2] > top)
           continue;
       }
-      casters.push_back(&draw);
-      hash = HashCaster(hash, draw);
+      if (moved[j] != 0) {
+        movers.push_back(&draw);
+      } else {
+        casters.push_back(&draw);
+        hash = HashCaster(hash, draw);
+      }
     }
     // World position to the map's x, y and depth, as a matrix on positions relative to the eye.
     const auto matrix = [&](float vp[16]) {
@@ -297,12 +313,26 @@ void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double 
     matrix(vp);
     const bool same = k.bValid && k.Wx == wx && k.Wy == wy && k.Wz == wz && k.R == r && k.Hash == hash &&
                       k.Size == s.MapSize && k.Cascades == s.Cascades;
+    const int x0 = i * s.MapSize;
+    glViewport(x0, 0, s.MapSize, s.MapSize);
+    glScissor(x0, 0, s.MapSize, s.MapSize);
+    glDepthMask(GL_TRUE);
     if (!same) {
-      glViewport(i * s.MapSize, 0, s.MapSize, s.MapSize);
-      glScissor(i * s.MapSize, 0, s.MapSize, s.MapSize);
-      glDepthMask(GL_TRUE);
+      glBindFramebuffer(GL_FRAMEBUFFER, StillFbo);
       glClear(GL_DEPTH_BUFFER_BIT);
       DrawCasters(d, casters, eye, vp);
+    }
+    // The read map: the still casters, and over them those that move.
+    if (!same || k.bMovers || !movers.empty()) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, StillFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SunFbo);
+      glBlitFramebuffer(x0, 0, x0 + s.MapSize, s.MapSize, x0, 0, x0 + s.MapSize, s.MapSize, GL_DEPTH_BUFFER_BIT,
+                        GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, SunFbo);
+      DrawCasters(d, movers, eye, vp);
+      k.bMovers = !movers.empty();
+    }
+    if (!same) {
       k.bValid = true;
       k.Wx = wx;
       k.Wy = wy;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "Core/Math/Vector.h"
@@ -73,7 +74,10 @@ class GLShadowPass {
   uint32_t DepthProgram = 0;
   int LocViewProj = -1, LocRow0 = -1, LocRow1 = -1, LocRow2 = -1, LocInstanced = -1;
   bool bTriedCompile = false;
+  // The map the lit programs read, and beside it the same cascades with only the casters that
+  // stood still (a swinging seat is drawn over a copy of those each frame, not the whole hill).
   uint32_t SunTex = 0, SunFbo = 0;
+  uint32_t StillTex = 0, StillFbo = 0;
   int SunW = 0, SunH = 0;
   // What each cascade of the sun's map holds: the light's axes, the world place it covers and
   // what cast into it.
@@ -81,8 +85,9 @@ class GLShadowPass {
     bool bValid = false;
     Vector X, Y, Z;
     double Wx = 0, Wy = 0, Wz = 0, R = 0;
-    uint64_t Hash = 0;
+    uint64_t Hash = 0;  // of the casters that stood still
     int Size = 0, Cascades = 0;
+    bool bMovers = false;  // the read map holds casters that moved, over the still ones
   };
   Cascade Cascades[3];
   uint32_t LocalTex = 0, LocalFbo = 0;
@@ -98,4 +103,6 @@ class GLShadowPass {
   uint64_t FrameCount = 0;
   uint64_t Triangles = 0;
   std::vector<float> Scratch;
+  // Each caster as it stood last frame and this one; one that is new or moved is a mover.
+  std::unordered_set<uint64_t> LastCasters, TheseCasters;
 };

@@ -149,9 +149,11 @@ TEST(Lighting, ShadowMapsAreKeptWhileNothingMovesAndFollowACasterThatDoes) {
     gl.ReadFrame();
     return gl.Renderer->GetTrianglesLastFrame();
   };
+  // The first frame draws every caster as new, the second as standing still; then the maps stay.
   const uint64_t first = frame();
+  frame();
   const uint64_t still = frame();
-  EXPECT_EQ(still, 12u) << "the second frame draws only the floor in view: the maps are kept";
+  EXPECT_EQ(still, 12u) << "only the floor in view is drawn: the maps are kept";
   EXPECT_GT(first, still);
   const auto shade = [&](double x) {
     const auto p = PixelOf(gl, 300, x, 0);
@@ -161,9 +163,15 @@ TEST(Lighting, ShadowMapsAreKeptWhileNothingMovesAndFollowACasterThatDoes) {
   EXPECT_GT(shade(100), 150);
   // The board moves across: its shadow goes with it.
   draws[1] = BoxAt(Vector(100, 0, 400), Vector(60, 60, 5), white);
-  EXPECT_GT(frame(), 12u) << "the maps are drawn again";
-  EXPECT_GT(shade(-100), 150);
-  EXPECT_LT(shade(100), 90) << "under the board where it is now";
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const uint64_t drawn = frame();
+    if (k == 0) {
+      EXPECT_GT(drawn, 12u) << "the board is drawn again where it is now";
+    }
+    EXPECT_GT(shade(-100), 150);
+    EXPECT_LT(shade(100), 90) << "under the board where it is now";
+  }
 }
 
 TEST(Lighting, BrightColoursKeepTheirHueThroughTheToneCurve) {
