@@ -15,6 +15,8 @@
 #include "Framework/SoundEngine.h"
 #include "Framework/World.h"
 #include "Net/HttpModule.h"
+#include "Render/NullRenderer.h"
+#include "Render/Renderer.h"
 
 namespace {
 Engine* GEngine = nullptr;
@@ -29,8 +31,10 @@ void ProjectSettings::Load() {
   GConfig->GetString("Corvellin", "DefaultPage", DefaultPage, ini);
 }
 
-Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this) {
+Engine::Engine(EngineConfig config)
+    : Config(std::move(config)), Subsystems(this), RendererPtr(std::make_unique<NullRenderer>()) {
   GEngine = this;
+  SetFrameSize(Config.ResX, Config.ResY);
   RegisterEngineClasses();
   if (!Config.RootDir.empty()) Paths::SetRootDir(Config.RootDir);
   if (!Config.SavedDir.empty()) Paths::SetSavedDir(Config.SavedDir);
@@ -46,6 +50,7 @@ Engine::~Engine() {
   if (CurrentWorld && OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
   CurrentWorld.reset();
   Subsystems.Clear();
+  RendererPtr.reset();
   if (GEngine == this) GEngine = nullptr;
 }
 
@@ -109,7 +114,7 @@ void Engine::Tick(float deltaSeconds) {
     CurrentWorld->Tick(deltaSeconds);
     GetSubsystem<SoundEngine>()->AudioFrame(*CurrentWorld, deltaSeconds);
   }
-  if (OnRender) OnRender();
+  RenderFrame();
   if (CurrentWorld) {
     for (PlayerController* pc : CurrentWorld->GetPlayerControllers()) {
       if (!IsValid(pc)) continue;

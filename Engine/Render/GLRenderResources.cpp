@@ -260,6 +260,7 @@ GpuMesh& GLRenderer::Impl::MeshFor(const StaticMesh& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  // The instance attributes read whichever set's buffer a draw binds.
   glBindBuffer(GL_ARRAY_BUFFER, g.InstanceVbo);
   for (GLuint k = 0; k < 3; ++k) {
     glEnableVertexAttribArray(3 + k);
@@ -272,8 +273,27 @@ GpuMesh& GLRenderer::Impl::MeshFor(const StaticMesh& mesh) {
   return g;
 }
 
+GLuint GLRenderer::Impl::InstancesFor(const RenderInstanceSet& set) {
+  GLuint& vbo = InstanceSets[&set];
+  if (vbo != 0) return vbo;
+  std::vector<float> rows;
+  rows.reserve(set.size() * 12);
+  const double origin[3] = {set.Origin.X, set.Origin.Y, set.Origin.Z};
+  for (const auto& m : set.Rows) {
+    for (size_t k = 0; k < 12; ++k) rows.push_back(static_cast<float>(k % 4 == 3 ? m[k] - origin[k / 4] : m[k]));
+  }
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rows.size() * sizeof(float)), rows.data(), GL_STATIC_DRAW);
+  return vbo;
+}
+
 void GLRenderer::Impl::ReleaseForgotten() {
   for (const void* gone : RenderCommands::TakeForgottenResources()) {
+    if (auto it = InstanceSets.find(static_cast<const RenderInstanceSet*>(gone)); it != InstanceSets.end()) {
+      glDeleteBuffers(1, &it->second);
+      InstanceSets.erase(it);
+    }
     if (auto it = Meshes.find(static_cast<const StaticMesh*>(gone)); it != Meshes.end()) {
       const GLuint buffers[3] = {it->second.Vbo, it->second.Ibo, it->second.InstanceVbo};
       glDeleteBuffers(3, buffers);
