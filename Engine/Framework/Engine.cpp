@@ -8,6 +8,7 @@
 #include "Framework/EngineClasses.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/GameUserSettings.h"
+#include "Framework/GameViewportClient.h"
 #include "Framework/HUD.h"
 #include "Framework/LevelLoader.h"
 #include "Framework/PlayerCameraManager.h"
@@ -35,6 +36,7 @@ Engine::Engine(EngineConfig config)
     : Config(std::move(config)), Subsystems(this), RendererPtr(std::make_unique<NullRenderer>()) {
   GEngine = this;
   SetFrameSize(Config.ResX, Config.ResY);
+  OnDrawInterface = [this](Canvas& canvas) { GameViewportClient::DrawInterface(*this, canvas); };
   RegisterEngineClasses();
   if (!Config.RootDir.empty()) Paths::SetRootDir(Config.RootDir);
   if (!Config.SavedDir.empty()) Paths::SetSavedDir(Config.SavedDir);

@@ -173,7 +173,8 @@ void CVNGrassField::BuildCell(CellCoord Cell, float Distance) {
     if (MID != nullptr) grass->SetMaterial(0, MID);
     grass->SetCollisionEnabled(ECollisionEnabled::NoCollision);
     grass->SetCastShadow(false);
-    grass->SetCullDistances(0, cullEnd);
+    // From 60 % of the reach on the blades thin out, so the field fades rather than stops.
+    grass->SetCullDistances(RoundHalfUp(0.6f * static_cast<float>(cullEnd)), cullEnd);
     grass->SetupAttachment(GetRootComponent());
     grass->RegisterComponent();
     grass->AddInstances(perMesh[k], false, true);
@@ -187,7 +188,7 @@ void CVNGrassField::SetFar(float NewFar) {
   const int32_t cullEnd = RoundHalfUp(1.05f * NewFar);
   for (auto& [cell, components] : Cells) {
     for (HierarchicalInstancedStaticMeshComponent* c : components) {
-      if (IsValid(c)) c->SetCullDistances(0, cullEnd);
+      if (IsValid(c)) c->SetCullDistances(RoundHalfUp(0.6f * static_cast<float>(cullEnd)), cullEnd);
     }
   }
 }
