@@ -7,6 +7,7 @@
 
 #include "Render/Font.h"
 #include "Render/GLRendererImpl.h"
+#include "Render/MipChain.h"
 #include "Render/RenderCommands.h"
 #include "Render/StaticMesh.h"
 #include "Render/Texture2D.h"
@@ -44,6 +45,16 @@ std::vector<uint8_t> MakeNoise() {
     }
   }
   return out;
+}
+
+// The levels below the bound texture's level 0, made here rather than by the driver.
+void UploadMips(const uint8_t* base, int width, int height, int channels, GLint internal, GLenum format, bool srgb) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GLint level = 1;
+  for (const MipLevel& m : MipChain::Build(base, width, height, channels, srgb)) {
+    glTexImage2D(GL_TEXTURE_2D, level++, internal, m.Width, m.Height, 0, format, GL_UNSIGNED_BYTE, m.Texels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
 }
 
 GLint AddressMode(TextureAddress a) {
@@ -102,7 +113,7 @@ void GLRenderer::Impl::MakeBuiltInTextures() {
   glBindTexture(GL_TEXTURE_2D, NoiseTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize * 4, kNoiseSize * 4, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMips(noise.data(), kNoiseSize * 4, kNoiseSize * 4, 1, GL_R8, GL_RED, false);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -142,7 +153,7 @@ GLuint GLRenderer::Impl::TextureOf(Texture* texture, const TextureRenderTarget2D
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image->SizeX, image->SizeY, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image->Pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMips(image->Pixels.data(), image->SizeX, image->SizeY, 4, GL_SRGB8_ALPHA8, GL_RGBA, true);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   slot.Revision = image->Revision;
