@@ -2,12 +2,14 @@
 #include "Framework/Engine.h"
 
 #include "Core/Config/ConfigCacheIni.h"
+#include "Core/IO/FileHelper.h"
 #include "Core/IO/Paths.h"
 #include "Core/Misc/Log.h"
 #include "Core/Object/Class.h"
 #include "Framework/EngineClasses.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/GameUserSettings.h"
+#include "Framework/GameViewportClient.h"
 #include "Framework/HUD.h"
 #include "Framework/LevelLoader.h"
 #include "Framework/PlayerCameraManager.h"
@@ -15,6 +17,8 @@
 #include "Framework/SoundEngine.h"
 #include "Framework/World.h"
 #include "Net/HttpModule.h"
+#include "Render/NullRenderer.h"
+#include "Render/Renderer.h"
 #include "UI/WidgetLayer.h"
 
 namespace {
@@ -30,11 +34,15 @@ void ProjectSettings::Load() {
   GConfig->GetString("Corvellin", "DefaultPage", DefaultPage, ini);
 }
 
-Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this) {
+Engine::Engine(EngineConfig config)
+    : Config(std::move(config)), Subsystems(this), RendererPtr(std::make_unique<NullRenderer>()) {
   GEngine = this;
+  SetFrameSize(Config.ResX, Config.ResY);
+  OnDrawInterface = [this](Canvas& canvas) { GameViewportClient::DrawInterface(*this, canvas); };
   RegisterEngineClasses();
   if (!Config.RootDir.empty()) Paths::SetRootDir(Config.RootDir);
   if (!Config.SavedDir.empty()) Paths::SetSavedDir(Config.SavedDir);
+  FileHelper::RemoveStaleTempFiles(Paths::ProjectSavedDir());
   GConfig = &ConfigCache();
   Project.Load();
   if (Config.bWithGameUserSettings) {
@@ -46,6 +54,7 @@ Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this
 Engine::~Engine() {
   TearDownWorld();
   Subsystems.Clear();
+  RendererPtr.reset();
   if (GEngine == this) GEngine = nullptr;
 }
 
@@ -115,7 +124,7 @@ void Engine::Tick(float deltaSeconds) {
     CurrentWorld->Tick(deltaSeconds);
     GetSubsystem<SoundEngine>()->AudioFrame(*CurrentWorld, deltaSeconds);
   }
-  if (OnRender) OnRender();
+  RenderFrame();
   if (CurrentWorld) {
     for (PlayerController* pc : CurrentWorld->GetPlayerControllers()) {
       if (!IsValid(pc)) continue;
