@@ -104,7 +104,6 @@ void CVNDirector::OpenNotebook() {
   std::string earlier;
   ReadNotebook(earlier);
   earlier = ShownEntries(earlier);
-  CVNDirector* self = this;
 
   auto question = SNew<STextBlock>();
   question->Text(kQuestion)
@@ -118,10 +117,12 @@ void CVNDirector::OpenNotebook() {
   box->Font(CoreStyle::GetDefaultFont("Regular", 18)).AutoWrapText(true);
   if (!NotebookUnsaved.empty()) box->SetText(NotebookUnsaved);
   auto buttons = SNew<SHorizontalBox>();
-  buttons->AddSlot().AutoWidth().Content(MakeCaptionButton("keep it", [self] { self->CloseNotebook(true); }));
-  buttons->AddSlot().AutoWidth().Padding(Margin(16, 0)).Content(MakeCaptionButton("close the notebook", [self] {
-    self->CloseNotebook(false);
-  }));
+  buttons->AddSlot().AutoWidth().Content(
+      MakeCaptionButton("keep it", Weakly([](CVNDirector& self) { self.CloseNotebook(true); })));
+  buttons->AddSlot()
+      .AutoWidth()
+      .Padding(Margin(16, 0))
+      .Content(MakeCaptionButton("close the notebook", Weakly([](CVNDirector& self) { self.CloseNotebook(false); })));
   auto entries = SNew<STextBlock>();
   entries->ColorAndOpacity(LinearColor(0.32f, 0.30f, 0.34f, 1)).AutoWrapText(true);
 
