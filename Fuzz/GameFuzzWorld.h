@@ -58,12 +58,6 @@ inline std::string JsonString(const std::string& text) {
 // on the floor at the origin. Null when the level has no director.
 inline CVNDirector* Enter(const std::string& actors = "") {
   TestWorld& world = World();
-  // The panels of the last input close first: the level change below does not take them
-  // off the viewport, and their callbacks would outlive the director they call.
-  if (CVNDirector* last = world.GetWorld() != nullptr ? world.Find<CVNDirector>() : nullptr) {
-    if (last->PauseWidget) last->ClosePauseMenu();
-    if (last->NotebookWidget) last->CloseNotebook(false);
-  }
   std::string level =
       R"({"actors": [{"class": "StaticMeshActor", "name": "Floor", "location": [0, 0, -50], "scale": [40, 40, 1],
           "components": {"StaticMeshComponent": {"StaticMesh": "/Engine/BasicShapes/Cube"}}})";
