@@ -2,6 +2,7 @@
 #include "Framework/Engine.h"
 
 #include "Core/Config/ConfigCacheIni.h"
+#include "Core/IO/FileHelper.h"
 #include "Core/IO/Paths.h"
 #include "Core/Misc/Log.h"
 #include "Core/Object/Class.h"
@@ -18,6 +19,7 @@
 #include "Net/HttpModule.h"
 #include "Render/NullRenderer.h"
 #include "Render/Renderer.h"
+#include "UI/WidgetLayer.h"
 
 namespace {
 Engine* GEngine = nullptr;
@@ -40,6 +42,7 @@ Engine::Engine(EngineConfig config)
   RegisterEngineClasses();
   if (!Config.RootDir.empty()) Paths::SetRootDir(Config.RootDir);
   if (!Config.SavedDir.empty()) Paths::SetSavedDir(Config.SavedDir);
+  FileHelper::RemoveStaleTempFiles(Paths::ProjectSavedDir());
   GConfig = &ConfigCache();
   Project.Load();
   if (Config.bWithGameUserSettings) {
@@ -49,8 +52,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-  if (CurrentWorld && OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
-  CurrentWorld.reset();
+  TearDownWorld();
   Subsystems.Clear();
   RendererPtr.reset();
   if (GEngine == this) GEngine = nullptr;
@@ -67,10 +69,7 @@ bool Engine::LoadMapFromText(const std::string& levelPath, const std::string& le
 }
 
 bool Engine::LoadMapWith(const std::string& levelPath, const std::string& options, const std::string* levelJson) {
-  if (CurrentWorld) {
-    if (OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
-    CurrentWorld.reset();
-  }
+  TearDownWorld();
   CurrentWorld = std::make_unique<World>();
   World& world = *CurrentWorld;
   world.SetMapName(levelPath);
@@ -98,6 +97,15 @@ bool Engine::LoadMapWith(const std::string& levelPath, const std::string& option
   }
   if (OnWorldBegunPlay) OnWorldBegunPlay(world);
   return loaded;
+}
+
+// The world's widgets go with it (their callbacks may reach its actors), and the keyboard
+// focus with them; the world itself stops its voices.
+void Engine::TearDownWorld() {
+  if (!CurrentWorld) return;
+  if (OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
+  if (WidgetLayer* layer = FindSubsystem<WidgetLayer>()) layer->RemoveAll();
+  CurrentWorld.reset();
 }
 
 void Engine::UpdateCameras(float deltaSeconds) {

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <stb_image_write.h>
-
 #include "Core/Misc/Log.h"
+#include "Render/ImageFile.h"
 #include "Render/Renderer.h"
 
 void ScreenshotQueue::Request(const std::string& path, bool bShowUI, bool bAddFilenameSuffix) {
@@ -49,7 +48,7 @@ void ScreenshotQueue::WriteAll(Renderer& renderer) {
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::path(s.Path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    if (stbi_write_png(s.Path.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
+    if (!ImageFile::SavePng(s.Path, rgba.data(), w, h)) {
       Log::Error("screenshot '%s' could not be written", s.Path.c_str());
     }
   }
