@@ -256,24 +256,27 @@ TEST_F(CityLevel, TheRainStopsUnderTheCityRoofsAndGoesOnInTheOpen) {
   }
 }
 
-TEST_F(CityLevel, WalkingTheRingShutsTheDoorsAndThePhoneOpensTheWayOut) {
+TEST_F(CityLevel, WalkingTheRingShutsTheDoorsRingsThePhoneAndOpensTheWayOut) {
   Land();
   auto* streets = World->Find<CVNBackStreets>();
   ASSERT_NE(streets, nullptr);
   Seconds(15);
-  // Once round the ring, looking ahead, then to the phone and back to the west street.
-  std::vector<Vector> ring = Ring();
-  ring.push_back(ring.front() + Vector(0, 100, 0));
-  for (size_t i = 0; i + 1 < ring.size(); ++i) {
-    const Vector dir = ring[i + 1] - ring[i];
-    Place(ring[i], dir.Rotation().Yaw);
+  // Once round the ring on foot, turning at the corners; the phone box stands in the north-east one.
+  const Vector corners[] = {{-300, 6900, 100}, {3300, 6900, 100}, {3300, 10500, 100}, {-300, 10500, 100}};
+  const double yaws[] = {0, 90, 180, -90};
+  for (int i = 0; i < 4; ++i) {
+    Place(corners[i], yaws[i]);
+    World->KeyDown("W");
+    Seconds(23);  // to the end of the street and against its wall
+    World->KeyUp("W");
+    if (i == 0) {
+      EXPECT_TRUE(streets->RingAudio->IsPlaying()) << "ringing down the south street";
+    }
   }
   EXPECT_EQ(streets->LoopCount, 1);
-  EXPECT_NE(streets->PhoneState, 0) << "it rang on the way";
-  for (const Vector& p : Walk({-300, 10500, 90}, {3200, 10500, 90})) Place(p, 0);
-  EXPECT_TRUE(streets->bPhoneReached);
-  for (const Vector& p : Walk({3200, 10500, 90}, {3300, 6900, 90})) Place(p, -90);
-  Step(4);
+  EXPECT_EQ(streets->PhoneState, 2) << "reached in its corner";
+  EXPECT_FALSE(streets->RingAudio->IsPlaying());
+  Place(Vector(-300, 6900, 100), -90);
   EXPECT_TRUE(streets->bWayOutOpen);
   for (const Actor* door : Tagged("DoorOpenState")) EXPECT_TRUE(door->IsHidden()) << door->GetName();
   for (const Actor* door : Tagged("DoorShutState")) EXPECT_FALSE(door->IsHidden()) << door->GetName();

@@ -567,7 +567,7 @@ def make_shop_window():
     face.box(m, "Sign", x - 160, x + 160, 305, 340, 0, 10)
     face.box(m, "Frame", x - 170, x + 170, 0, 40, 0, 14)
     mesh_actor("ShopWindow", write_mesh(m, "City_ShopWindow", "The shop window across the passage."),
-               materials=["M_CityFrame", "M_CityShopDim", "M_CitySignTeal"], collision=False, shadow=False)
+               materials=["M_CityFrame", "M_CityGlassDark", "M_CitySignTeal"], collision=False, shadow=False)
     light("ShopLight", (x, y - 150, 330), 2.0, 600)
 
 
@@ -743,7 +743,7 @@ def make_rain():
     # The rain's own loop, apart from the wind: quieter and muffled under a roof.
     add({"class": "AmbientSound", "name": "RainSound", "location": [1500, 6000, 300], "tags": ["RainSound"],
          "components": {"AudioComponent": {"Sound": "/Game/Sounds/Rain.Rain", "bAllowSpatialization": False,
-                                           "VolumeMultiplier": 0.85}}})
+                                           "VolumeMultiplier": 0.6}}})
 
 
 def make_world():
