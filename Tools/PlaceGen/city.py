@@ -358,18 +358,27 @@ def block(name, rect, material, faces, shops="", reserved=None, ring="", roof_ma
     """A block: its walls (colliding boxes) and its facade detail (not colliding). shops and ring name the
     faces with shops on the ground floor and the faces on the back streets' ring."""
     x0, x1, y0, y1, h = rect
-    walls = objkit.Mesh()
-    walls.box("Wall", (x0, y0, 0), (x1, y1, h), uv=200.0, skip=("bottom", "top"))
-    walls.box("Roof", (x0, y0, h - 1), (x1, y1, h), uv=200.0, skip=("bottom", "+x", "-x", "+y", "-y"))
-    wall_path = write_mesh(walls, "City_Stone_Block%s" % name, "Walls of the city block %s." % name)
-    mesh_actor("Block%s" % name, wall_path, materials=[material, roof_material])
-    detail = objkit.Mesh()
+    # One mesh a wall, so each is drawn with the lamps of its own street only.
+    sides = {"S": "-y", "N": "+y", "W": "-x", "E": "+x"}
+    for side, name_of_face in sides.items():
+        wall = objkit.Mesh()
+        wall.box("Wall", (x0, y0, 0), (x1, y1, h), uv=200.0,
+                 skip=tuple(f for f in ("bottom", "top", "+x", "-x", "+y", "-y") if f != name_of_face))
+        path = write_mesh(wall, "City_Stone_Block%s%s" % (name, side), "The %s wall of the block %s." % (side, name))
+        mesh_actor("Block%s%s" % (name, side), path, materials=[material])
+    roof = objkit.Mesh()
+    roof.box("Roof", (x0, y0, h - 1), (x1, y1, h), uv=200.0, skip=("bottom", "+x", "-x", "+y", "-y"))
+    path = write_mesh(roof, "City_Stone_Block%sRoof" % name, "The roof of the block %s." % name)
+    mesh_actor("Block%sRoof" % name, path, materials=[roof_material], shadow=False)
     for side, (a, b) in faces.items():
+        detail = objkit.Mesh()
         face = Face(rect, side, a, b)
         facade(face, detail, "shops" if side in shops else "back", (reserved or {}).get(side, ()), side in ring)
-    slots = [s for s in detail.faces]
-    path = write_mesh(detail, "City_Facade%s" % name, "Windows, doors and trim of the block %s." % name)
-    mesh_actor("Facade%s" % name, path, materials=[FACADE_SLOTS[s] for s in slots], collision=False, shadow=False)
+        slots = [s for s in detail.faces]
+        path = write_mesh(detail, "City_Facade%s%s" % (name, side),
+                          "Windows, doors and trim of the %s face of the block %s." % (side, name))
+        mesh_actor("Facade%s%s" % (name, side), path, materials=[FACADE_SLOTS[s] for s in slots], collision=False,
+                   shadow=False)
 
 
 # ---- ground ----------------------------------------------------------------------------------
@@ -406,7 +415,7 @@ def make_ground():
     ground("EastAlley", EAST_ALLEY, "M_CityCobbles")
     # A floor under everything, a little lower, in case a foot finds a seam.
     mesh_actor("Street", "/Game/City/Meshes/Stone_Street.Stone_Street", (1250, 7000, -52), ["M_CityAsphalt"],
-               scale=(140, 150, 1), shadow=False)
+               scale=(140, 150, 1), shadow=False, hidden=True)
 
 
 # ---- the blocks ------------------------------------------------------------------------------
@@ -447,7 +456,7 @@ def make_blocks():
     lamp.box("Glow", (1478, 5610, PASSAGE_ROOF - 15), (1522, 5790, PASSAGE_ROOF - 12))
     mesh_actor("PassageLamp", write_mesh(lamp, "City_PassageLamp", "A strip light under the passage's ceiling."),
                materials=["M_CityMetal", "M_CityWindowPale"], collision=False, shadow=False)
-    light("PassageLight", (1500, 5700, PASSAGE_ROOF - 40), 5, 1200)
+    light("PassageLight", (1500, 5700, PASSAGE_ROOF - 40), 5, 900)
     mesh_actor("FacadePassage", write_mesh(over, "City_FacadePassage", "Windows over the passage."),
                materials=[FACADE_SLOTS[s] for s in over.faces], collision=False, shadow=False)
     block("W", (-3950, rx0, ry0, 13000, 1500), "M_CityPlasterGrey", {"E": (ry0, ry1)},
@@ -634,7 +643,7 @@ def make_lamps():
         if flicker:  # its head flickers with the light
             cube("FlickerHead", (x - 12, ly - 12, KERB + 384), (x + 12, ly + 12, KERB + 391), "M_LampFlicker",
                  ["Flicker"], collision=False, shadow=False)
-        light("StreetLamp%d" % i, (x, ly, 370), 9, 1500, ["Flicker"] if flicker else ["Lamp"])
+        light("StreetLamp%d" % i, (x, ly, 370), 9, 1200, ["Flicker"] if flicker else ["Lamp"])
         lamp_pool("LampPool%d" % i, x, ly + (-80 if north else 80), 0.8, 5.5, 4.5)
     # Wall lamps in the back streets: (x, y on the wall, yaw of the wall's outward normal)
     walls = [(-600, 7400, 0), (-600, 9900, 0), (3600, 7300, 180), (3600, 9800, 180), (700, 6600, 90),
@@ -644,7 +653,7 @@ def make_lamps():
         mesh_actor("WallLamp%d" % i, bracket_path, (x, y, 0), ["M_CityMetal", "M_LampGlow"], collision=False,
                    shadow=False, rotation=(0, yaw, 0))
         dx, dy = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
-        light("BackLamp%d" % i, (x + dx * 60, y + dy * 60, 270), 7, 1300)
+        light("BackLamp%d" % i, (x + dx * 60, y + dy * 60, 270), 7, 1000)
         lamp_pool("BackPool%d" % i, x + dx * 160, y + dy * 160, 0.8, 3.5, 3.5)
 
 
