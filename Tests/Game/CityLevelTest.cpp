@@ -238,7 +238,6 @@ TEST_F(CityLevel, TheRainStopsUnderTheCityRoofsAndGoesOnInTheOpen) {
   ASSERT_NE(rain, nullptr);
   ASSERT_FALSE(rain->RainSounds.empty()) << "the rain's own loop";
   ASSERT_FALSE(rain->Drops.empty());
-  EXPECT_TRUE(rain->RainSounds[0]->IsPlaying());
   struct Case {
     const char* Name;
     Vector At;
@@ -254,6 +253,7 @@ TEST_F(CityLevel, TheRainStopsUnderTheCityRoofsAndGoesOnInTheOpen) {
     EXPECT_FLOAT_EQ(rain->Cover, c.Covered ? 1.0f : 0.0f);
     EXPECT_FLOAT_EQ(rain->RainSounds[0]->LowPassFilterFrequency, c.Covered ? 900.0f : 18000.0f);
   }
+  EXPECT_TRUE(rain->RainSounds[0]->IsPlaying()) << "the loop goes on past its length";
 }
 
 TEST_F(CityLevel, WalkingTheRingShutsTheDoorsRingsThePhoneAndOpensTheWayOut) {

@@ -426,7 +426,8 @@ def make_blocks():
     south = [("S1", -3950, -2900, 1100, "M_CityBrickRed"), ("S2", -1100, 600, 1300, "M_CityPlasterOchre"),
              ("S3", 600, 2890, 900, "M_CityBrickDark"), ("S4", 4710, 6450, 1200, "M_CityPlasterGrey")]
     for name, a, b, h, m in south:
-        block(name, (a, b, 1500, ys, h), m, {"N": (a, b)}, shops="N")
+        faces = {"N": (a, b), "E": (ys - 650, ys)} if name == "S3" else {"N": (a, b)}  # S3's side is on the lot
+        block(name, (a, b, 1500, ys, h), m, faces, shops="N")
     block("Tower", (-2900, -1100, 1700, ys, 2500), "M_CityPlasterGrey", {"N": (-2900, -1100)}, shops="N",
           reserved={"N": [(-2100, -1900)]})
     cube("TowerParapet", (-2900, 1700, 2500), (-1100, 1720, 2580), "M_CityStoneTrim")
