@@ -13,7 +13,9 @@ import json
 import math
 import os
 import random
+import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import objkit  # noqa: E402
@@ -183,16 +185,33 @@ def texture_wood(path, seed):
     objkit.write_png(path, 256, 256, px)
 
 
+def write_png_rgba(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) in [0, 1]; written as 8-bit RGBA (the kit writes RGB only)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows += bytes(max(0, min(255, int(round(c * 255)))) for c in pixel(x, y))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 9)))
+        f.write(chunk(b"IEND", b""))
+
+
 def texture_glow(path):
-    """A soft oval: lamp light lying on the wet street (drawn additively)."""
+    """A soft oval: lamp light lying on the wet street, warm, its strength in the alpha."""
 
     def px(x, y):
-        dx, dy = (x - 127.5) / 128.0, (y - 127.5) / 128.0
+        dx, dy = (x - 63.5) / 64.0, (y - 63.5) / 64.0
         r = math.sqrt(dx * dx + dy * dy)
-        k = clamp01(1 - r) ** 2
-        return (k, 0.72 * k, 0.42 * k)
+        return (1.0, 0.78, 0.5, clamp01(1 - r) ** 2)
 
-    objkit.write_png(path, 128, 128, px)
+    write_png_rgba(path, 128, 128, px)
 
 
 def write_material(name, body):
@@ -254,8 +273,8 @@ def make_textures_and_materials():
     glow("M_CitySignRed", (1.2, 0.12, 0.1))
     glow("M_CitySignTeal", (0.1, 0.8, 0.7))
     glow("M_CityPhoneSign", (0.9, 0.85, 0.6))
-    write_material("M_CityLampPool", {"shader": "unlit", "blend": "additive", "scalars": {"Opacity": 0.9},
-                                      "vectors": {"BaseColor": [1, 1, 1, 1]},
+    write_material("M_CityLampPool", {"shader": "unlit", "blend": "translucent", "scalars": {"Opacity": 0.6},
+                                      "vectors": {"BaseColor": [0.9, 0.75, 0.55, 1]},
                                       "textures": {"BaseTexture": "/Game/City/Textures/T_CityLampPool"}})
 
 
