@@ -109,7 +109,7 @@ void CVNBackStreets::BeginPlay() {
   Actor::BeginPlay();
   const std::vector<Actor*> actors = GetWorld()->GetActors();
   for (Actor* actor : actors) {
-    if (IsValid(actor) && actor != this) CollectActor(actor);
+    if (IsValid(actor)) CollectActor(actor);
   }
 
   Near = MakeAttenuation(this, nullptr, 150, 2200.0f);
@@ -204,7 +204,7 @@ void CVNBackStreets::CountLoops(const Vector& P) {
 
 void CVNBackStreets::SetTaggedVisible(const std::string& Tag, bool bShow, const Vector& Eye, const Vector& Forward) {
   for (const TaggedActor& entry : TaggedActors) {
-    Actor* actor = entry.Target.Get();
+    Actor* actor = entry.Actor.Get();
     if (entry.Tag != Tag || actor == nullptr || actor->IsHidden() == !bShow) continue;
     const Vector at = actor->GetActorLocation();
     if (Vector::Dist(Eye, at) < 6000 && IsInViewCone(at, Eye, Forward, 0.25f)) continue;
@@ -216,7 +216,7 @@ void CVNBackStreets::SetTaggedVisible(const std::string& Tag, bool bShow, const 
 
 bool CVNBackStreets::AllVisible(const std::string& Tag) const {
   return std::all_of(TaggedActors.begin(), TaggedActors.end(), [&](const TaggedActor& entry) {
-    const Actor* actor = entry.Target.Get();
+    const Actor* actor = entry.Actor.Get();
     return entry.Tag != Tag || actor == nullptr || !actor->IsHidden();
   });
 }
@@ -235,7 +235,7 @@ bool CVNBackStreets::HasLineOfSight(const Vector& Eye, const Vector& Target) con
 void CVNBackStreets::UpdateLateWindows(const View& v) {
   if (bLateWindowsAllShown) return;
   for (const TaggedActor& entry : TaggedActors) {
-    const Actor* actor = entry.Target.Get();
+    const Actor* actor = entry.Actor.Get();
     if (entry.Tag == kLateWindow && actor != nullptr && Dist2D(actor->GetActorLocation(), v.P) < 1400) {
       LateWindowTrigger = 1.0f;
     }

@@ -17,7 +17,7 @@ class CVNPlayer;
 
 // A level actor carrying one of the role tags, and the prompt its spot had when play began.
 struct TaggedActor {
-  WeakObjectPtr<Actor> Target;
+  WeakObjectPtr<::Actor> Actor;
   std::string Tag;
   std::string SavedPrompt;
 };

@@ -159,12 +159,12 @@ TEST_F(CityLevel, TheBackStreetsHaveEveryRoleTheyNeed) {
   ASSERT_NE(streets, nullptr);
   for (const char* tag : {"LateWindowOn", "DoorOpenState", "DoorShutState", "WayOutWall", "WayOut"}) {
     const bool any = std::any_of(streets->TaggedActors.begin(), streets->TaggedActors.end(),
-                                 [&](const TaggedActor& t) { return t.Tag == tag && t.Target.IsValid(); });
+                                 [&](const TaggedActor& t) { return t.Tag == tag && t.Actor.IsValid(); });
     EXPECT_TRUE(any) << tag;
   }
   bool shutSpot = false, wayOutSpot = false;
   for (const TaggedActor& t : streets->TaggedActors) {
-    if (dynamic_cast<CVNSpot*>(t.Target.Get()) == nullptr || t.SavedPrompt.empty()) continue;
+    if (dynamic_cast<CVNSpot*>(t.Actor.Get()) == nullptr || t.SavedPrompt.empty()) continue;
     shutSpot = shutSpot || t.Tag == "DoorShutState";
     wayOutSpot = wayOutSpot || t.Tag == "WayOut";
   }
