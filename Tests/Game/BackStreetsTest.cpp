@@ -60,6 +60,7 @@ std::string StreetsLevel(const std::string& settings = kStreets, const std::stri
       Cube("Watcher", 0, 0, 0, R"("Watcher")", 0.5),
       Cube("EdgePoint", 1500, 10000 + 2598, 0, R"("WatchPoint")", 0.2),
       Cube("PlainPoint", 3000, 10000, 0, R"("WatchPoint")", 0.2),
+      Cube("NearPoint", 1061, 10000 + 1061, 0, R"("WatchPoint")", 0.2),  // at the edge of view, 15 m off
       Cube("Reflect", -3000, 10000, 100, R"("ReflectSpot")", 0.2),
       R"({"class": "CVNBackStreets", "name": "Streets", "properties": {)" + settings + "}}"};
   if (!extra.empty()) actors.push_back(extra);
@@ -113,7 +114,7 @@ class BackStreetsTest : public DirectorTest::Fixture {
 TEST_F(BackStreetsTest, BeginPlayHidesTheLaterRolesAndEmptiesTheirPrompts) {
   Start();
   EXPECT_EQ(Streets->TaggedActors.size(), 9u) << "one entry per role tag an actor carries";
-  EXPECT_EQ(Streets->WatchPoints.size(), 2u);
+  EXPECT_EQ(Streets->WatchPoints.size(), 3u);
   EXPECT_EQ(Streets->WatcherActor.Get(), Watcher());
   EXPECT_EQ(Streets->ReflectSpotActor.Get(), Named("Reflect"));
   EXPECT_FALSE(Shown("Watcher"));
@@ -375,7 +376,7 @@ TEST_F(BackStreetsTest, TheWatcherNeedsALineOfSightAndStartsNoEarlierThan25Secon
   EXPECT_FALSE(Streets->bWatcherShown) << "not before 25 s";
   Streets->RunTime = 26;
   TickAt(0, 10000, 0);
-  EXPECT_FALSE(Streets->bWatcherShown);
+  EXPECT_FALSE(Streets->bWatcherShown) << "the one point in sight is too near";
   EXPECT_NEAR(Streets->NextWatcherTime, Streets->RunTime + 2, 1e-4) << "searches again in 2 s";
 }
 
