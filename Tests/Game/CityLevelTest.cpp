@@ -8,8 +8,10 @@
 
 #include "Corvellin/CVNBackStreets.h"
 #include "Corvellin/CVNRain.h"
+#include "Corvellin/CVNSoundscape.h"
 #include "Corvellin/CVNSpot.h"
 #include "DirectorTestSupport.h"
+#include "Framework/AudioComponent.h"
 #include "Framework/CollisionQueryParams.h"
 #include "Framework/DecalComponent.h"
 #include "Framework/HitResult.h"
@@ -138,6 +140,9 @@ TEST_F(CityLevel, F8WhileWalkingFadesOutAndOpensTheHillByItsDoor) {
   Bind();
   EXPECT_EQ(Director->State, 1) << "arrived by the door, walking";
   EXPECT_TRUE(Player->InputEnabled);
+  ASSERT_TRUE(Director->Soundscape.IsValid());
+  ASSERT_NE(Director->Soundscape->WindC, nullptr) << "the hill's sound comes up with the arrival";
+  EXPECT_TRUE(Director->Soundscape->WindC->IsPlaying());
 }
 
 TEST_F(CityLevel, F8DoesNothingDuringTheLandingOrOnTheHill) {
