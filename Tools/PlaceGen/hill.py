@@ -167,7 +167,7 @@ def window(mesh, frame, glass, axis, plane, a0, a1, z0, z1, depth, trim=6.0):
         box((a[0], half - 2.0, z0), (a[1], half, z1))
     box((a0 - trim - 3, -half - 4, z0 - trim - 3), (a1 + trim + 3, half + 4, z0 - trim))  # sill
     mid = (a0 + a1) / 2
-    box((mid - 2, -1.5, z0), (mid + 2, 1.5, z1))  # mullion and transom in the glass plane
+    box((mid - 2, -1.7, z0), (mid + 2, 1.7, z1))  # mullion and transom in the glass plane
     box((a0, -1.5, (z0 + z1) / 2 - 2), (a1, 1.5, (z0 + z1) / 2 + 2))
     if axis == "x":
         mesh.quad(glass, (a0, plane, z0), (a1, plane, z0), (a1, plane, z1), (a0, plane, z1))
@@ -552,8 +552,8 @@ def build_island(folder):
     y0 = PORCH_Y1 + STAIR_RUN * STAIR_STEPS
     for i in range(9):
         # stepping stones from the stair's foot to the mailbox and on toward the swing
-        x, y = (i * 22 * math.sin(i * 0.7), y0 + 40 + i * 55) if i < 4 else (-140 * (i - 3), y0 + 210 + 30 * math.sin(i))
-        w, d = rng.uniform(34, 46), rng.uniform(28, 38)
+        x, y = (i * 22 * math.sin(i * 0.7), y0 + 40 + i * 70) if i < 4 else (-140 * (i - 3), y0 + 250 + 30 * math.sin(i))
+        w, d = rng.uniform(34, 46), rng.uniform(24, 30)
         z = meadow_z(x, y) + 3.0
         path.box("Stone", (x - w, y - d, z - 12), (x + w, y + d, z), uv=100, skip=("bottom",))
     tris += write_mesh(folder, "Path_Stone", path, "Stepping stones in the meadow below the stair.")
@@ -636,7 +636,7 @@ def build_furniture(folder):
         for ly in (by0 + 4, by1 - 8):
             bed.box("Wood", (lx, ly, zf), (lx + 6, ly + 6, zf + 30), uv=50, skip=("bottom",))
     bed.box("Wood", (bx0, by0, zf + 22), (bx1, by1, zf + 32), uv=100)
-    bed.box("Wood", (bx1 - 6, by0, zf), (bx1, by1, zf + 95), uv=100)
+    bed.box("Wood", (bx1 - 6, by0 - 1, zf), (bx1 + 1, by1 + 1, zf + 95), uv=100)
     bed.box("Mattress", (bx0 + 4, by0 + 4, zf + 32), (bx1 - 8, by1 - 4, zf + 48), uv=100)
     bed.box("Sheets", (bx0 + 2, by0 + 2, zf + 48), (bx1 - 60, by1 - 2, zf + 53), uv=100,
             skip=("bottom",))
@@ -650,11 +650,17 @@ def build_furniture(folder):
     for lx in (tx0 + 4, tx1 - 10):
         for ly in (ty0 + 4, ty1 - 10):
             table.box("Wood", (lx, ly, zf), (lx + 6, ly + 6, zf + 72), uv=50, skip=("bottom", "top"))
-    for cx, cy in ((-196, -70), (-178, -92)):
+    for cx, cy in ((-142, -56), (-124, -70)):
         table.cylinder("Cup", (cx, cy), 4.2, zf + 76, zf + 85, sides=12, uv=20)
         table.cylinder("Tea", (cx, cy), 3.6, zf + 84, zf + 85.2, sides=12, uv=20, caps=True)
-    table.box("Notebook", (-140, -96, zf + 76), (-118, -66, zf + 78), uv=30)
-    table.box("Paper", (-139, -95, zf + 78), (-119, -67, zf + 78.6), uv=30, skip=("bottom",))
+    # a writing desk under the right-hand window, the notebook on it
+    dx0, dx1, dy0, dy1 = HOUSE_X[1] - WALL - 52, HOUSE_X[1] - WALL - 2, -146.0, -54.0
+    table.box("Wood", (dx0, dy0, zf + 71), (dx1, dy1, zf + 75), uv=100)
+    for lx in (dx0 + 3, dx1 - 8):
+        for ly in (dy0 + 3, dy1 - 8):
+            table.box("Wood", (lx, ly, zf), (lx + 5, ly + 5, zf + 71), uv=50, skip=("bottom", "top"))
+    table.box("Notebook", (198, -112, zf + 75), (220, -82, zf + 77), uv=30)
+    table.box("Paper", (199, -111, zf + 77), (219, -83, zf + 77.6), uv=30, skip=("bottom",))
     # two chairs
     for cx, cy in ((-166, -20), (-166, -140)):
         table.box("Wood", (cx - 20, cy - 20, zf + 44), (cx + 20, cy + 20, zf + 48), uv=50)
@@ -663,7 +669,7 @@ def build_furniture(folder):
                 table.box("Wood", (lx, ly, zf), (lx + 4, ly + 4, zf + 44), uv=50, skip=("bottom", "top"))
         back = cy + 18 if cy > -80 else cy - 22
         table.box("Wood", (cx - 20, back, zf + 48), (cx + 20, back + 4, zf + 92), uv=50)
-    tris += write_mesh(folder, "Furniture_Table", table, "The table with two cups and the notebook; two chairs.")
+    tris += write_mesh(folder, "Furniture_Table", table, "The table with two cups, two chairs, and the desk with the notebook.")
 
     wallthings = Mesh()
     x0 = HOUSE_X[0] + WALL
@@ -718,7 +724,7 @@ def build_yard(folder):
         for dy, lean in ((-45, -1), (45, 1)):
             a = (sx + dx - 6, sy + dy - 6)
             frame.box("Wood", (a[0], a[1], gz - 20), (a[0] + 12, a[1] + 12, top), uv=100, skip=("bottom",))
-        frame.box("Wood", (sx + dx - 6, sy - 45, gz + 60), (sx + dx + 6, sy + 45, gz + 66), uv=100)
+        frame.box("Wood", (sx + dx - 4, sy - 39, gz + 60), (sx + dx + 4, sy + 39, gz + 66), uv=100)
     frame.box("Wood", (sx - 130, sy - 7, top), (sx + 130, sy + 7, top + 14), uv=100)
     tris += write_mesh(folder, "Swing_Frame", frame, "The swing's frame of posts and beam.")
 
@@ -733,9 +739,9 @@ def build_yard(folder):
     gz = meadow_z(mx, my)
     mail.box("Wood", (mx - 5, my - 5, gz - 20), (mx + 5, my + 5, gz + 100), uv=100, skip=("bottom",))
     mail.box("Mailbox", (mx - 14, my - 24, gz + 100), (mx + 14, my + 24, gz + 122), uv=50)
-    mail.cylinder("Mailbox", (mx, my), 14, gz + 100, gz + 122, sides=10, uv=50)  # rounded top, seen from afar
+    mail.box("Mailbox", (mx - 15, my - 25, gz + 122), (mx + 15, my + 25, gz + 125), uv=50)  # the lid
     mail.box("Flag", (mx + 14, my - 2, gz + 104), (mx + 16, my + 2, gz + 136), uv=20)
-    mail.box("Flag", (mx + 14, my - 2, gz + 126), (mx + 16, my + 12, gz + 136), uv=20)
+    mail.box("Flag", (mx + 14.5, my + 2, gz + 126), (mx + 15.5, my + 12, gz + 136), uv=20)
     tris += write_mesh(folder, "Mailbox_Post", mail, "The mailbox on its post at the foot of the stair.")
 
     lone = Mesh()
@@ -747,7 +753,7 @@ def build_yard(folder):
     lone.box("Door", (-44, -3, 2), (44, 3, 211), uv=100)
     for z in (30, 120):  # panels
         for s in (-1, 1):
-            lone.box("DoorPanel", (-34, s * 3, z), (34, s * 4, z + 70), uv=100)
+            lone.box("DoorPanel", (-34, min(s * 3, s * 4), z), (34, max(s * 3, s * 4), z + 70), uv=100)
     lone.box("Brass", (30, -6, 100), (36, 6, 106), uv=10)
     tris += write_mesh(folder, "Lone_Door", lone, "A door in its frame with no wall around it.")
 
@@ -757,8 +763,8 @@ def build_yard(folder):
     z = meadow_z(cx, cy) - 4
     for i, (r, h) in enumerate(((34, 20), (26, 17), (20, 14), (14, 11), (9, 8))):
         ox, oy = rng.uniform(-4, 4), rng.uniform(-4, 4)
-        props.cylinder("Stone", (cx + ox, cy + oy), r, z, z + h, sides=9, uv=60)
-        z += h - 2
+        props.cylinder("Stone", (cx + ox, cy + oy), r, z, z + h, sides=9 - i, uv=60)
+        z += h - 3
     wx, wy = WELL
     gz = meadow_z(wx, wy)
     props.cylinder("Stone", (wx, wy), 72, gz - 10, gz + 75, sides=16, uv=80, caps=False)
@@ -769,7 +775,7 @@ def build_yard(folder):
         p = [(wx + r * math.cos(a), wy + r * math.sin(a), gz + 75) for r, a in ((60, a0), (72, a0), (72, a1), (60, a1))]
         ring.quad("Stone", *p, uv=80)
     props.extend(ring)
-    props.cylinder("Dark", (wx, wy), 60, gz + 20, gz + 21, sides=16, uv=80)
+    props.cylinder("Dark", (wx, wy), 58, gz + 20, gz + 21, sides=16, uv=80)
     for dx in (-66, 66):
         props.box("Wood", (wx + dx - 5, wy - 5, gz + 75), (wx + dx + 5, wy + 5, gz + 190), uv=100)
     props.box("Wood", (wx - 75, wy - 4, gz + 180), (wx + 75, wy + 4, gz + 188), uv=100)
@@ -947,8 +953,8 @@ def build_level():
     x0 = HOUSE_X[0] + WALL
     lv.spot("SpotPorch", (150, PORCH_Y1 - 22, z + PORCH), "porch", "sit on the porch", 130)
     lv.spot("SpotSwing", (SWING[0], SWING[1], z + meadow_z(*SWING) + 45), "swing", "sit on the swing", 140)
-    lv.spot("SpotCups", (-187, -81, f + 84), "cups", "look at the cups", 150)
-    lv.spot("SpotNotebook", (-129, -81, f + 80), "notebook", "open the notebook", 140)
+    lv.spot("SpotCups", (-133, -63, f + 84), "cups", "look at the cups", 150)
+    lv.spot("SpotNotebook", (209, -97, f + 80), "notebook", "open the notebook", 140)
     lv.spot("SpotCalendar", (x0 + 2, -240, f + 150), "calendar", "read the calendar", 170)
     lv.spot("SpotPainting", (-145, HOUSE_Y[0] + WALL + 5, f + 152), "painting", "look at the painting", 200)
     lv.spot("SpotRadio", (x0 + 18, -295, f + 88), "radio", "radio", 150)

@@ -187,7 +187,7 @@ def build_path(folder):
     return write_mesh(folder, "Pasture_Path", m, "The worn path from the house west to the far meadows.")
 
 
-def fence_line(m, points, post_every=300.0, gap=None):
+def fence_line(m, points, post_every=300.0):
     """Posts and two rails along a polyline, each post standing on the meadow."""
     for (ax, ay), (bx, by) in zip(points, points[1:]):
         length = math.hypot(bx - ax, by - ay)
@@ -196,8 +196,6 @@ def fence_line(m, points, post_every=300.0, gap=None):
             t0, t1 = s / n, (s + 1) / n
             x0, y0 = ax + (bx - ax) * t0, ay + (by - ay) * t0
             x1, y1 = ax + (bx - ax) * t1, ay + (by - ay) * t1
-            if gap is not None and gap(x0, y0, x1, y1):
-                continue
             z0, z1 = ground_z(x0, y0), ground_z(x1, y1)
             m.box("Post", (x0 - 6, y0 - 6, z0 - 30), (x0 + 6, y0 + 6, z0 + 115), uv=100, skip=("bottom",))
             ux, uy = (x1 - x0) / (length / n), (y1 - y0) / (length / n)
@@ -217,8 +215,8 @@ def fence_line(m, points, post_every=300.0, gap=None):
 def build_fences(folder):
     m = Mesh()
     stile_y = stile_crossing()
-    fence_line(m, [(STILE_X, Y0 + 200), (STILE_X, Y1 - 200)],
-               gap=lambda x0, y0, x1, y1: min(y0, y1) < stile_y + 10 and max(y0, y1) > stile_y - 10)
+    fence_line(m, [(STILE_X, Y0 + 200), (STILE_X, stile_y - 56)])
+    fence_line(m, [(STILE_X, stile_y + 56), (STILE_X, Y1 - 200)])
     # a paddock by the house and fences beside the path's bends
     fence_line(m, [(184000.0, 5200.0), (176000.0, 5600.0), (171000.0, 4600.0)])
     fence_line(m, [(183000.0, -3000.0), (178000.0, -2400.0), (173000.0, -1000.0)])
@@ -228,11 +226,12 @@ def build_fences(folder):
     stile = Mesh()
     z = ground_z(STILE_X, stile_y)
     for side in (-1, 1):
-        for k, h in enumerate((28.0, 56.0)):
-            x0 = STILE_X + side * (95 - 32 * k)
-            stile.box("Step", (min(x0, x0 + side * 30), stile_y - 50, z - 10), (max(x0, x0 + side * 30), stile_y + 50, z + h),
-                      uv=100, skip=("bottom",))
-    stile.box("Step", (STILE_X - 35, stile_y - 50, z + 74), (STILE_X + 35, stile_y + 50, z + 82), uv=100)
+        for inner, outer, h in ((65.0, 95.0, 28.0), (35.0, 65.0, 56.0)):
+            a, b = STILE_X + side * inner, STILE_X + side * outer
+            stile.box("Step", (min(a, b), stile_y - 50, z - 10), (max(a, b), stile_y + 50, z + h), uv=100,
+                      skip=("bottom",))
+    stile.box("Step", (STILE_X - 35, stile_y - 50, z - 10), (STILE_X + 35, stile_y + 50, z + 82), uv=100,
+              skip=("bottom",))
     stile.box("Post", (STILE_X - 6, stile_y - 56, z - 10), (STILE_X + 6, stile_y - 44, z + 74), uv=100)
     stile.box("Post", (STILE_X - 6, stile_y + 44, z - 10), (STILE_X + 6, stile_y + 56, z + 74), uv=100)
     for dy in (-56, 50):
@@ -367,7 +366,7 @@ def build_doors(folder):
     lone.box("Leaf", (-46, -3, 3), (46, 3, 213), uv=100)
     for z in (35, 125):
         for s in (-1, 1):
-            lone.box("Panel", (-35, s * 3, z), (35, s * 4.2, z + 72), uv=100)
+            lone.box("Panel", (-35, min(s * 3, s * 4.2), z), (35, max(s * 3, s * 4.2), z + 72), uv=100)
     lone.box("Knob", (33, -7, 102), (39, 7, 108), uv=10)
     tris += write_mesh(folder, "Door_Standing", lone, "A door in a frame with no wall, its face along -y and +y.")
 
