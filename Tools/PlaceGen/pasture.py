@@ -236,7 +236,7 @@ def build_fences(folder):
     stile.box("Post", (STILE_X - 6, stile_y + 44, z - 10), (STILE_X + 6, stile_y + 56, z + 74), uv=100)
     for dy in (-56, 50):
         stile.box("Post", (STILE_X - 4, stile_y + dy, z + 82), (STILE_X + 4, stile_y + dy + 6, z + 170), uv=100)
-    tris += write_mesh(folder, "Stile_Wood", stile, "The stile over the long fence: two steps up, a plank, two down.")
+    tris += write_mesh(folder, "House_Stile", stile, "The stile over the long fence: two steps up, a plank, two down.")
     return tris
 
 
@@ -500,7 +500,7 @@ def build_level():
     lv.mesh("FarHills", G("Far_Hills"), SLOTS, shadow=False, collide=False)
     lv.mesh("Path", G("Pasture_Path"), SLOTS, shadow=False, collide=False)
     lv.mesh("Fences", G("Fence_Wood"), SLOTS)
-    lv.mesh("Stile", G("Stile_Wood"), SLOTS, tags=["NoGrass"])
+    lv.mesh("Stile", G("House_Stile"), SLOTS, tags=["NoGrass"])
     for k, (tx, ty, s) in enumerate(TREES):
         lv.mesh("Tree%d" % k, G("Tree_Oak"), SLOTS, (tx, ty, ground_z(tx, ty)), (0, (k * 47) % 360, 0), (s, s, s))
     farm = dict(location=(hx, hy, 0), rotation=(0, 90, 0))
