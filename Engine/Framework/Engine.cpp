@@ -2,6 +2,7 @@
 #include "Framework/Engine.h"
 
 #include "Core/Config/ConfigCacheIni.h"
+#include "Core/IO/FileHelper.h"
 #include "Core/IO/Paths.h"
 #include "Core/Misc/Log.h"
 #include "Core/Object/Class.h"
@@ -15,6 +16,7 @@
 #include "Framework/SoundEngine.h"
 #include "Framework/World.h"
 #include "Net/HttpModule.h"
+#include "UI/WidgetLayer.h"
 
 namespace {
 Engine* GEngine = nullptr;
@@ -34,6 +36,7 @@ Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this
   RegisterEngineClasses();
   if (!Config.RootDir.empty()) Paths::SetRootDir(Config.RootDir);
   if (!Config.SavedDir.empty()) Paths::SetSavedDir(Config.SavedDir);
+  FileHelper::RemoveStaleTempFiles(Paths::ProjectSavedDir());
   GConfig = &ConfigCache();
   Project.Load();
   if (Config.bWithGameUserSettings) {
@@ -43,8 +46,7 @@ Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this
 }
 
 Engine::~Engine() {
-  if (CurrentWorld && OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
-  CurrentWorld.reset();
+  TearDownWorld();
   Subsystems.Clear();
   if (GEngine == this) GEngine = nullptr;
 }
@@ -60,10 +62,7 @@ bool Engine::LoadMapFromText(const std::string& levelPath, const std::string& le
 }
 
 bool Engine::LoadMapWith(const std::string& levelPath, const std::string& options, const std::string* levelJson) {
-  if (CurrentWorld) {
-    if (OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
-    CurrentWorld.reset();
-  }
+  TearDownWorld();
   CurrentWorld = std::make_unique<World>();
   World& world = *CurrentWorld;
   world.SetMapName(levelPath);
@@ -91,6 +90,15 @@ bool Engine::LoadMapWith(const std::string& levelPath, const std::string& option
   }
   if (OnWorldBegunPlay) OnWorldBegunPlay(world);
   return loaded;
+}
+
+// The world's widgets go with it (their callbacks may reach its actors), and the keyboard
+// focus with them; the world itself stops its voices.
+void Engine::TearDownWorld() {
+  if (!CurrentWorld) return;
+  if (OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
+  if (WidgetLayer* layer = FindSubsystem<WidgetLayer>()) layer->RemoveAll();
+  CurrentWorld.reset();
 }
 
 void Engine::UpdateCameras(float deltaSeconds) {

@@ -78,7 +78,8 @@ class Engine {
     return Subsystems.template Find<T>();
   }
 
-  // Called after a level is loaded and has begun play, and before a world dies.
+  // Called after a level is loaded and has begun play, and before a world dies (before its
+  // widgets and voices are removed).
   std::function<void(World&)> OnWorldBegunPlay;
   std::function<void(World&)> OnWorldTearDown;
 
@@ -86,6 +87,7 @@ class Engine {
 
  private:
   void TravelIfPending();
+  void TearDownWorld();
   bool LoadMapWith(const std::string& levelPath, const std::string& options, const std::string* levelJson);
   void UpdateCameras(float deltaSeconds);
 

@@ -13,6 +13,7 @@
 #include "Core/Object/AssetRegistry.h"
 #include "Framework/Actor.h"
 #include "Framework/ActorComponent.h"
+#include "Framework/PrimitiveComponent.h"
 #include "Framework/SceneComponent.h"
 #include "Framework/World.h"
 
@@ -28,7 +29,10 @@ bool ReadTriple(const nlohmann::json& j, double out[3]) {
   return true;
 }
 
-void SetProperties(Object* target, const nlohmann::json& props, const std::string& where) {
+// Sets the properties a level may set on what it places; holder names the placed actor
+// (or its component) in warnings. Components and objects the actor holds for itself
+// are not the level's to replace.
+void SetProperties(Object* target, const nlohmann::json& props, const std::string& where, const std::string& holder) {
   if (!props.is_object()) return;
   for (auto it = props.begin(); it != props.end(); ++it) {
     const Property* p = target->GetClass()->FindProperty(it.key());
@@ -37,10 +41,22 @@ void SetProperties(Object* target, const nlohmann::json& props, const std::strin
                    it.key().c_str());
       continue;
     }
+    if (!p->IsEditable()) {
+      Log::Warning("%s: %s: '%s' cannot be set by a level; left as it is", where.c_str(), holder.c_str(),
+                   it.key().c_str());
+      continue;
+    }
     if (!p->SetFromJson(target, it.value())) {
       Log::Warning("%s: bad value for %s.%s", where.c_str(), target->GetClass()->GetName().c_str(), it.key().c_str());
     }
   }
+}
+
+// A level file sets a profile's name only; its channels and collision switch follow once it is applied.
+void ApplyCollisionProfile(PrimitiveComponent* primitive, const std::string& before) {
+  if (primitive == nullptr || primitive->GetCollisionProfileName() == before) return;
+  const std::string profile = primitive->GetCollisionProfileName();
+  primitive->SetCollisionProfileName(profile);
 }
 
 Actor* SpawnPlaced(World& world, const nlohmann::json& entry, const std::string& where) {
@@ -72,7 +88,7 @@ Actor* SpawnPlaced(World& world, const nlohmann::json& entry, const std::string&
       if (tag.is_string()) actor->Tags.push_back(tag.get<std::string>());
     }
   }
-  if (entry.contains("properties")) SetProperties(actor, entry["properties"], where);
+  if (entry.contains("properties")) SetProperties(actor, entry["properties"], where, actor->GetName());
   if (entry.contains("components") && entry["components"].is_object()) {
     for (auto it = entry["components"].begin(); it != entry["components"].end(); ++it) {
       ActorComponent* c = actor->FindComponentByName(it.key());
@@ -82,7 +98,10 @@ Actor* SpawnPlaced(World& world, const nlohmann::json& entry, const std::string&
       }
       const bool wasRegistered = c->IsRegistered();
       if (wasRegistered) c->UnregisterComponent();
-      SetProperties(c, it.value(), where);
+      auto* primitive = dynamic_cast<PrimitiveComponent*>(c);
+      const std::string profileBefore = primitive != nullptr ? primitive->GetCollisionProfileName() : std::string();
+      SetProperties(c, it.value(), where, actor->GetName() + "." + it.key());
+      ApplyCollisionProfile(primitive, profileBefore);
       if (auto* scene = dynamic_cast<SceneComponent*>(c)) scene->UpdateComponentToWorld();
       if (wasRegistered) c->RegisterComponent();
     }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Core/Math/Vector.h"
@@ -102,13 +104,15 @@ class CVNDirector : public Actor {
   void QuestionsTick(float Dt);
   std::string NextQuestion(QuestionDeck& Deck);
   void LoadQuestionFile(const std::string& FileName, QuestionDeck& Deck);
+  // The two decks and the seen questions, read once per level when the first question is due.
+  void LoadQuestions();
 
   // settings files (CVNDirectorSettings.cpp)
   void LoadSettings();
   void SaveSettings();
   void ApplyDrawDistance();
 
-  // the version check (CVNDirectorVersion.cpp)
+  // the version check (CVNDirectorVersion.cpp): sent once a run, from the hill's begin-play
   void RequestVersion();
   static void OnVersionResponse(WeakObjectPtr<CVNDirector> Director, std::shared_ptr<HttpRequest> Request,
                                 std::shared_ptr<HttpResponse> Response, bool bConnectedSuccessfully);
@@ -126,6 +130,22 @@ class CVNDirector : public Actor {
                                             std::function<void()> OnClick);
   std::shared_ptr<SWidget> MakeLabelledRow(const std::string& Label, std::shared_ptr<SWidget> Content);
   std::shared_ptr<SWidget> MakeStepper(std::function<std::string()> ValueText, std::function<void(int32_t)> StepAction);
+
+  // A widget callback that reaches this director only while it lives: a menu
+  // still on screen after its level has gone does nothing and shows nothing.
+  // fn takes the director first, then the callback's own arguments.
+  template <class Fn>
+  auto Weakly(Fn fn) {
+    return [self = WeakObjectPtr<CVNDirector>(this), fn = std::move(fn)](auto... args) {
+      using Result = decltype(fn(std::declval<CVNDirector&>(), args...));
+      CVNDirector* director = self.Get();
+      if constexpr (std::is_void_v<Result>) {
+        if (director != nullptr) fn(*director, args...);
+      } else {
+        return director != nullptr ? fn(*director, args...) : Result{};
+      }
+    };
+  }
 
   // the notebook (CVNDirectorNotebook.cpp)
   void OpenNotebook();
@@ -225,6 +245,7 @@ class CVNDirector : public Actor {
   // menus
   std::shared_ptr<SWidget> NotebookWidget;
   std::shared_ptr<SMultiLineEditableTextBox> NotebookTextBox;
+  std::string NotebookUnsaved;  // an entry the notebook could not take yet; offered again at the next opening
   int32_t PhotoConsent = -1;
   bool PhotosApplied = false;
   std::shared_ptr<SWidget> ConsentWidget;
@@ -263,11 +284,11 @@ class CVNDirector : public Actor {
   // The house-photo choice from the pause menu.
   void ChooseHousePhotos(int32_t Choice);
   // Says the notebook's closing line once in this level.
+  void KeepEntry(const std::string& entry);
   void TellNotebookClosed();
 
   // arrival, the frame flow and interaction
  private:
-  void SendVersionRequestOnce();
   void FindLevelActors();
   void ReadLetterCount();
   void OpenDeveloperLevels();

@@ -48,16 +48,12 @@ const char* const kExplanation =
 
 bool HasSwitch(const char* name) { return Parse::Param(CommandLine::Get(), name); }
 
-// The folder given with -CVNPhotos=, else the home's Pictures folder (USERPROFILE
-// on Windows, HOME elsewhere); empty when there is no home to look in.
+// The folder given with -CVNPhotos=, else the user's Pictures folder (the XDG
+// pictures folder here, HOME/Pictures when none is set).
 std::string PicturesFolder() {
   std::string given;
   if (Parse::Value(CommandLine::Get(), "CVNPhotos=", given) && !given.empty()) return given;
-  for (const char* name : {"USERPROFILE", "HOME"}) {
-    const char* home = std::getenv(name);
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/Pictures";
-  }
-  return {};
+  return Paths::UserPicturesDir();
 }
 
 // Every file below folder whose extension is ext (letter case ignored), in name
@@ -131,18 +127,19 @@ void CVNDirector::PhotoConsentTick() {
 }
 
 void CVNDirector::ShowConsentDialog() {
-  CVNDirector* self = this;
   auto title = MakeText("Let the house remember your pictures?", "Italic", 30);
   title->ColorAndOpacity(LinearColor(0.95f, 0.93f, 0.88f, 1)).AutoWrapText(true);
   auto explanation = MakeText(kExplanation, "Regular", 13);
   explanation->ColorAndOpacity(LinearColor(0.70f, 0.68f, 0.62f, 1)).AutoWrapText(true);
 
   auto buttons = SNew<SHorizontalBox>();
-  buttons->AddSlot().AutoWidth().Content(MakeChoiceButton("   Yes   ", [self] { self->SetHousePhotos(1); }));
+  buttons->AddSlot().AutoWidth().Content(
+      MakeChoiceButton("   Yes   ", Weakly([](CVNDirector& self) { self.SetHousePhotos(1); })));
   buttons->AddSlot()
       .AutoWidth()
       .Padding(Margin(16, 0, 16, 0))
-      .Content(MakeChoiceButton("   No, keep them strangers   ", [self] { self->SetHousePhotos(0); }));
+      .Content(
+          MakeChoiceButton("   No, keep them strangers   ", Weakly([](CVNDirector& self) { self.SetHousePhotos(0); })));
 
   auto column = SNew<SVerticalBox>();
   column->AddSlot().AutoHeight().Padding(Margin(0, 0, 0, 14)).Content(title);

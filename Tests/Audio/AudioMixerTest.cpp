@@ -1,5 +1,7 @@
 // The mixer: seamless loops, pitch, the low-pass filter, attenuation, pause and recording.
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -144,6 +146,23 @@ TEST(AudioMixer, PausedGameHoldsItsVoicesWhileInterfaceSoundsPlayOn) {
   EXPECT_FALSE(mixer.IsPlaying(game));
 }
 
+TEST(AudioMixer, ADelayedVoiceWaitsOutItsDelayThenPlaysFromItsFirstSample) {
+  auto wave = Tone(300.0, kRate, 4800);  // 0.1 s
+  const std::vector<float>& pcm = *wave->GetSamples();
+  AudioMixer mixer(kRate);
+  const VoiceId id = mixer.Play({.Sound = wave.get(), .Delay = 0.18f});  // 8640 frames
+  std::vector<float> out = Render(mixer, 4000);
+  // Paused, a game voice's delay stands still too.
+  mixer.SetGamePaused(true);
+  Render(mixer, 20000);
+  mixer.SetGamePaused(false);
+  const std::vector<float> rest = Render(mixer, 4640 + 4800 + 10);
+  out.insert(out.end(), rest.begin(), rest.end());
+  for (size_t f = 0; f < 8640; ++f) ASSERT_EQ(out[2 * f], 0.0f) << f;
+  for (size_t k = 0; k < 4800; k += 97) EXPECT_FLOAT_EQ(out[2 * (8640 + k)], pcm[k]) << k;
+  EXPECT_FALSE(mixer.IsPlaying(id)) << "heard whole, then done";
+}
+
 TEST(AudioMixer, RecordingHoldsExactlyWhatTheVoicesMixed) {
   auto a = Tone(440.0, kRate, kRate / 2), b = Tone(97.0, kRate, kRate / 3);
   AudioMixer mixer(kRate);
@@ -184,6 +203,20 @@ TEST(AudioMixer, PrimaryVolumeScalesTheOutput) {
   half.SetPrimaryVolume(0.5f);
   const std::vector<float> a = Render(full, 2000), b = Render(half, 2000);
   for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(b[i], 0.5f * a[i], 1e-6);
+}
+
+TEST(AudioMixer, ABrokenVoiceNeverPutsANaNIntoTheMix) {
+  AudioMixer mixer;
+  auto good = Tone(440, kRate, kRate);
+  auto broken = std::make_unique<SoundWave>();
+  std::vector<float> bad(4800, std::nanf(""));
+  bad[10] = std::numeric_limits<float>::infinity();
+  broken->SetSamples(std::move(bad), kRate);
+  mixer.Play({.Sound = good.get()});
+  mixer.Play({.Sound = broken.get(), .bLowPass = true, .LowPassFrequency = 800.0f});
+  const std::vector<float> out = Render(mixer, 4800);
+  for (const float v : out) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_GT(Rms(out, 0), 0.2) << "the good voice is still heard";
 }
 
 }  // namespace

@@ -101,3 +101,22 @@ TEST_F(PortalTest, ThePictureIsTakenOnlyWhenTheMouthCanBeSeenAndSizedFromTheView
     EXPECT_EQ(Portal->Target->SizeY, s.H);
   }
 }
+
+TEST(PortalLevel, ALevelCannotReplaceWhatThePortalHoldsAndSaysSoOnce) {
+  TestWorld test;
+  ::testing::internal::CaptureStderr();
+  test.Load("/Game/Tests/BadPortal", R"({"actors": [
+    {"class": "CVNPortal", "name": "Doorway", "properties": {"Capture": null, "Delta": [0, 5000, 0]}}
+  ]})");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  auto* portal = test.Find<CVNPortal>();
+  ASSERT_NE(portal, nullptr);
+  EXPECT_NE(portal->Capture, nullptr);
+  EXPECT_EQ(portal->Delta, Vector(0, 5000, 0)) << "what a level may set is still set";
+  size_t lines = 0;
+  for (size_t at = log.find('\n'); at != std::string::npos; at = log.find('\n', at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << log;
+  for (const char* part : {"/Game/Tests/BadPortal", "Doorway", "Capture"})
+    EXPECT_NE(log.find(part), std::string::npos) << log;
+  test.Step(1.0f / 60, 10);
+}
