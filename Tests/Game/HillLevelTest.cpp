@@ -179,11 +179,6 @@ TEST_F(HillLevel, TheTitleFramesTheHouseOverTheCloudSea) {
   EXPECT_GE(open, 3) << "the cloud sea shows below the horizon beside the island";
 }
 
-TEST_F(HillLevel, NoTwoSurfacesLieInOnePlane) {
-  const std::vector<std::string> pairs = CoplanarOverlaps();
-  std::string all;
-  for (const std::string& p : pairs) all += p + " ";
-  EXPECT_TRUE(pairs.empty()) << all;
-}
+TEST_F(HillLevel, NoTwoSurfacesLieInOnePlane) { ExpectNoCoplanarOverlaps(); }
 
 }  // namespace

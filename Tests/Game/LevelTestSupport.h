@@ -147,10 +147,12 @@ class ShippedLevel : public Fixture {
     std::sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return a.D < b.D; });
     std::vector<std::string> found;
     for (size_t i = 0; i < tris.size(); ++i) {
-      for (size_t j = i + 1; j < tris.size() && tris[j].D - tris[i].D < 0.1; ++j) {
+      for (size_t j = i + 1; j < tris.size() && tris[j].D - tris[i].D < 0.5; ++j) {
         const Tri& a = tris[i];
         const Tri& b = tris[j];
         if (Vector::Dot(a.N, b.N) < 0.9999) continue;
+        auto off = [&a](const Vector& p) { return std::abs(Vector::Dot(a.N, p) - a.D); };
+        if (off(b.A) > 0.1 || off(b.B) > 0.1 || off(b.C) > 0.1) continue;
         if (OverlapArea(a.A, a.B, a.C, b.A, b.B, b.C, a.N) < 1.0) continue;
         const std::string pair = a.Owner->GetName() + "/" + b.Owner->GetName();
         const bool seen =
@@ -159,6 +161,12 @@ class ShippedLevel : public Fixture {
       }
     }
     return found;
+  }
+
+  void ExpectNoCoplanarOverlaps() const {
+    std::string all;
+    for (const std::string& p : CoplanarOverlaps()) all += p + "; ";
+    EXPECT_TRUE(all.empty()) << all;
   }
 
  private:

@@ -247,7 +247,7 @@ class Level:
             materials = [materials[slot] for slot in slots_of(mesh_path)]
         comp = {"StaticMesh": mesh_path, "OverrideMaterials": list(materials), "bCastShadow": shadow}
         if not collide:
-            comp["CollisionProfileName"] = "NoCollision"
+            extra["collision"] = False
         return self.add("StaticMeshActor", name, location, rotation, scale, tags,
                         components={"StaticMeshComponent": comp}, **extra)
 
@@ -914,16 +914,24 @@ def build_level():
     lv.mesh("YardStones", G("Yard_Stone"), SLOTS, (0, 0, z))
     lv.mesh("CloudSea", "/Engine/BasicShapes/Plane", ["/Game/Materials/M_CloudSea"], (0, 0, 170000),
             scale=(6000, 6000, 1), tags=["CloudSea"], shadow=False, collide=False)
-    lv.add("StaticMeshActor", "StarDome", (0, 0, z), tags=["Stars"], components={"StaticMeshComponent": {
-        "StaticMesh": "/Game/Hill/Meshes/Star_Dome", "OverrideMaterials": ["/Game/Materials/M_StarDome"],
-        "bCastShadow": False, "CollisionProfileName": "NoCollision"}}, collision=False)
+    # The star dome and the tower clouds are the sky's; the level names them once they exist, so a
+    # checkout without them starts without warnings (run this again when they arrive).
+    dome = {"bCastShadow": False}
+    if os.path.exists(content("Hill", "Meshes", "Star_Dome.obj")):
+        dome["StaticMesh"] = "/Game/Hill/Meshes/Star_Dome"
+    if os.path.exists(content("Materials", "M_StarDome.json")):
+        dome["OverrideMaterials"] = ["/Game/Materials/M_StarDome"]
+    lv.add("StaticMeshActor", "StarDome", (0, 0, z), tags=["Stars"], components={"StaticMeshComponent": dome},
+           collision=False)
 
     lv.add("DirectionalLight", "Sun", (0, 0, z + 2000), (-40, -60, 0), tags=["Sun"],
            components={"LightComponent": {"Intensity": 8}})
     lv.add("DirectionalLight", "Moon", (0, 0, z + 2000), (-30, 120, 0), tags=["Moon"],
            components={"LightComponent": {"Intensity": 0.4}})
-    lv.add("CVNDayCycle", "DayCycle", properties={"Hour": 15.2, "TowerClouds": "/Game/Materials/M_TowerClouds",
-                                                   "TowerLayerHeightKm": 1.85})
+    cycle = {"Hour": 15.2, "TowerLayerHeightKm": 1.85}
+    if os.path.exists(content("Materials", "M_TowerClouds.json")):
+        cycle["TowerClouds"] = "/Game/Materials/M_TowerClouds"
+    lv.add("CVNDayCycle", "DayCycle", properties=cycle)
     lv.add("PointLight", "LampFloor", (-20, -300, z + FLOOR + 150), tags=["Lamp"],
            components={"LightComponent": {"AttenuationRadius": 560}})
     lv.add("PointLight", "LampCeiling", (60, -150, z + FLOOR + 230), tags=["Lamp"],

@@ -147,7 +147,7 @@ def build_land(folder):
 
 # ---- the path and what stands along it ------------------------------------------------------
 
-PATH = [(188700.0, -150.0), (187600.0, -600.0), (185500.0, -900.0), (182000.0, -1400.0), (178000.0, -600.0),
+PATH = [(188980.0, -110.0), (188700.0, -150.0), (187600.0, -600.0), (185500.0, -900.0), (182000.0, -1400.0), (178000.0, -600.0),
         (174000.0, 900.0), (169000.0, 2200.0), (164000.0, 1900.0), (160000.0, 900.0), (156000.0, -600.0),
         (151000.0, -1500.0), (146000.0, -700.0), (141000.0, 900.0), (136500.0, 1800.0), (132800.0, 2000.0)]
 STILE_X = 160000.0
@@ -172,18 +172,25 @@ def path_points(spacing=400.0):
 
 
 def build_path(folder):
+    """A strip along the centre line, its sides mitred at each point so the quads of a bend
+    share their edges instead of overlapping."""
     m = Mesh()
     pts = path_points()
     half = 75.0
-    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+    sides = []
+    for k, (x, y) in enumerate(pts):
+        ax, ay = pts[max(k - 1, 0)]
+        bx, by = pts[min(k + 1, len(pts) - 1)]
         dx, dy = bx - ax, by - ay
         length = math.hypot(dx, dy) or 1.0
         nx, ny = -dy / length * half, dx / length * half
-        quad = [(ax - nx, ay - ny), (bx - nx, by - ny), (bx + nx, by + ny), (ax + nx, ay + ny)]
-        verts = [(x, y, ground_z(x, y) + 5.0) for x, y in quad]
-        if abs(ax - STILE_X) < 300:
+        sides.append(((x - nx, y - ny), (x + nx, y + ny)))
+    for k in range(len(pts) - 1):
+        if abs(pts[k][0] - STILE_X) < 300 or abs(pts[k + 1][0] - STILE_X) < 300:
             continue  # the stile carries the path over the fence
-        m.quad("Dirt", verts[0], verts[1], verts[2], verts[3], uv=300.0)
+        (r0, l0), (r1, l1) = sides[k], sides[k + 1]
+        quad = [(x, y, ground_z(x, y) + 5.0) for x, y in (r0, r1, l1, l0)]
+        m.quad("Dirt", *quad, uv=300.0)
     return write_mesh(folder, "Pasture_Path", m, "The worn path from the house west to the far meadows.")
 
 
@@ -215,8 +222,8 @@ def fence_line(m, points, post_every=300.0):
 def build_fences(folder):
     m = Mesh()
     stile_y = stile_crossing()
-    fence_line(m, [(STILE_X, Y0 + 200), (STILE_X, stile_y - 56)])
-    fence_line(m, [(STILE_X, stile_y + 56), (STILE_X, Y1 - 200)])
+    fence_line(m, [(STILE_X, Y0 + 200), (STILE_X, stile_y - 58)])
+    fence_line(m, [(STILE_X, stile_y + 58), (STILE_X, Y1 - 200)])
     # a paddock by the house and fences beside the path's bends
     fence_line(m, [(184000.0, 5200.0), (176000.0, 5600.0), (171000.0, 4600.0)])
     fence_line(m, [(183000.0, -3000.0), (178000.0, -2400.0), (173000.0, -1000.0)])
@@ -232,9 +239,10 @@ def build_fences(folder):
                       skip=("bottom",))
     stile.box("Step", (STILE_X - 35, stile_y - 50, z - 10), (STILE_X + 35, stile_y + 50, z + 82), uv=100,
               skip=("bottom",))
-    stile.box("Post", (STILE_X - 6, stile_y - 56, z - 10), (STILE_X + 6, stile_y - 44, z + 74), uv=100)
-    stile.box("Post", (STILE_X - 6, stile_y + 44, z - 10), (STILE_X + 6, stile_y + 56, z + 74), uv=100)
-    for dy in (-56, 50):
+    # posts either side of the plank close the fence's gap; two of them rise as handholds
+    stile.box("Post", (STILE_X - 6, stile_y - 51, z - 10), (STILE_X + 6, stile_y - 39, z + 74), uv=100)
+    stile.box("Post", (STILE_X - 6, stile_y + 39, z - 10), (STILE_X + 6, stile_y + 51, z + 74), uv=100)
+    for dy in (-50, 44):
         stile.box("Post", (STILE_X - 4, stile_y + dy, z + 82), (STILE_X + 4, stile_y + dy + 6, z + 170), uv=100)
     tris += write_mesh(folder, "House_Stile", stile, "The stile over the long fence: two steps up, a plank, two down.")
     return tris
@@ -350,7 +358,7 @@ def build_farmhouse(folder):
     inside.cylinder("Wood", (0, -10), 1.0, zc - 60, zc - 4, sides=5, uv=20, caps=False)
     inside.cylinder("Shade", (0, -10), 22, zc - 72, zc - 60, sides=10, uv=50)
     inside.cylinder("Pitcher", (-40, -10), 7, zf + 79, zf + 100, sides=10, uv=30)
-    tris += write_mesh(folder, "Farm_Furniture", inside, "The farmhouse table, bench, dresser, rug, lamp and pitcher.")
+    tris += write_mesh(folder, "House_FarmFurniture", inside, "The farmhouse table, bench, dresser, rug, lamp and pitcher.")
     return tris
 
 
@@ -371,12 +379,11 @@ def build_doors(folder):
     tris += write_mesh(folder, "Door_Standing", lone, "A door in a frame with no wall, its face along -y and +y.")
 
     stray = Mesh()
-    # a frame for a portal mouth 99 wide and 215 tall whose lower edge is 10 above the ground;
-    # the frame's plane is x = 0 and the mouth opens toward -x (the portal's back side)
+    # a frame for a portal mouth 99 wide and 215 tall whose lower edge is 10 above the ground,
+    # with no sill to trip over; the frame's plane is x = 0
     stray.box("Frame", (-9, -62, -20), (9, -50, 234), uv=50, skip=("bottom",))
     stray.box("Frame", (-9, 50, -20), (9, 62, 234), uv=50, skip=("bottom",))
     stray.box("Frame", (-11, -68, 226), (11, 68, 240), uv=50)
-    stray.box("Frame", (-9, -50, -2), (9, 50, 10), uv=50)
     tris += write_mesh(folder, "Door_StrayFrame", stray, "The stray door's frame, standing round a portal mouth.")
     return tris
 
@@ -498,7 +505,7 @@ def build_level():
                                                                   "CollisionProfileName": "NoCollision"}},
            hidden=True, collision=False)
     lv.mesh("FarHills", G("Far_Hills"), SLOTS, shadow=False, collide=False)
-    lv.mesh("Path", G("Pasture_Path"), SLOTS, shadow=False, collide=False)
+    lv.mesh("Path", G("Pasture_Path"), SLOTS, shadow=False)
     lv.mesh("Fences", G("Fence_Wood"), SLOTS)
     lv.mesh("Stile", G("House_Stile"), SLOTS, tags=["NoGrass"])
     for k, (tx, ty, s) in enumerate(TREES):
@@ -507,7 +514,7 @@ def build_level():
     lv.mesh("FarmFloor", G("House_FarmFloor"), SLOTS, **farm)
     lv.mesh("FarmWalls", G("House_FarmWalls"), SLOTS, tags=["NoGrass"], **farm)
     lv.mesh("FarmWindows", G("House_FarmWindows"), SLOTS, **farm)
-    lv.mesh("FarmFurniture", G("Farm_Furniture"), SLOTS, shadow=False, **farm)
+    lv.mesh("FarmFurniture", G("House_FarmFurniture"), SLOTS, shadow=False, **farm)
     back = hx + FARM_HALF_D - WALL
     lv.mesh("FramePairA", "/Game/Dream/Meshes/quellory_pair_a.quellory_pair_a",
             [D("M_Stranger0"), D("M_Stranger1"), D("M_FarmFurniture")], (back - 2.5, -200, FLOOR + 150), shadow=False)
