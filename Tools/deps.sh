@@ -5,7 +5,8 @@
 CVN_PACKAGES=(g++ cmake pkg-config make libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgles-dev
   libgl1-mesa-dri libegl-mesa0 libstb-dev fonts-dejavu-core fonts-dejavu-extra
   libcurl4-openssl-dev nlohmann-json3-dev libbullet-dev libembree-dev libtinyobjloader-dev
-  libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev ca-certificates)
+  libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev ca-certificates
+  libpng-dev libjpeg62-turbo-dev libvorbis-dev)
 
 cvn_install_deps() {
   local missing=()

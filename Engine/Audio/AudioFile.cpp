@@ -1,12 +1,11 @@
 // Reading and writing sound files: PCM WAV and Ogg Vorbis in, 16-bit WAV out.
 #include "Audio/AudioFile.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
-#define STB_VORBIS_HEADER_ONLY
-#include "stb_vorbis.h"
+#include <vorbis/vorbisfile.h>
 
 namespace {
 
@@ -27,16 +26,54 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
+// Every decoded sample is finite and within [-1, 1]: a file may hold anything.
+float SafeSample(double v) {
+  if (!std::isfinite(v)) return 0.0f;
+  return static_cast<float>(std::clamp(v, -1.0, 1.0));
+}
+
+// An Ogg stream read from memory by libvorbisfile.
+struct MemoryStream {
+  const uint8_t* Data = nullptr;
+  size_t Size = 0;
+  size_t Pos = 0;
+};
+
+size_t ReadStream(void* ptr, size_t size, size_t count, void* source) {
+  auto* s = static_cast<MemoryStream*>(source);
+  if (size == 0) return 0;
+  const size_t n = std::min(count, (s->Size - s->Pos) / size);
+  std::memcpy(ptr, s->Data + s->Pos, n * size);
+  s->Pos += n * size;
+  return n;
+}
+
+int SeekStream(void* source, ogg_int64_t offset, int whence) {
+  auto* s = static_cast<MemoryStream*>(source);
+  const ogg_int64_t base =
+      whence == SEEK_SET ? 0
+                         : (whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->Pos) : static_cast<ogg_int64_t>(s->Size));
+  const ogg_int64_t to = base + offset;
+  if (to < 0 || to > static_cast<ogg_int64_t>(s->Size)) return -1;
+  s->Pos = static_cast<size_t>(to);
+  return 0;
+}
+
+long TellStream(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->Pos); }
+
+// About 23 minutes at 48 kHz: a small damaged file can never claim unbounded memory.
+constexpr size_t kMaxOggFrames = size_t{1} << 26;
+
 float ReadSample(const uint8_t* p, int bits, bool isFloat) {
   if (isFloat) {
     if (bits == 32) {
       float f;
       std::memcpy(&f, p, 4);
-      return std::isfinite(f) ? f : 0.0f;
+      return SafeSample(f);
     }
     double d;
     std::memcpy(&d, p, 8);
-    return std::isfinite(d) ? static_cast<float>(d) : 0.0f;
+    return SafeSample(d);
   }
   switch (bits) {
     case 8:
@@ -92,7 +129,7 @@ bool AudioFile::DecodeWav(const std::vector<uint8_t>& bytes, DecodedSound& out) 
         float sum = 0;
         for (int c = 0; c < channels; ++c)
           sum += ReadSample(p + f * frameBytes + static_cast<size_t>(c) * (bits / 8), bits, isFloat);
-        out.Mono[f] = sum / static_cast<float>(channels);
+        out.Mono[f] = SafeSample(sum / static_cast<float>(channels));
       }
       return true;
     }
@@ -103,22 +140,41 @@ bool AudioFile::DecodeWav(const std::vector<uint8_t>& bytes, DecodedSound& out) 
 
 bool AudioFile::DecodeOgg(const std::vector<uint8_t>& bytes, DecodedSound& out) {
   out = DecodedSound{};
-  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0 || bytes.size() > 0x7FFFFFFF) return false;
-  int channels = 0, rate = 0;
-  short* pcm = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &pcm);
-  if (frames <= 0 || pcm == nullptr || channels < 1 || rate < 1000) {
-    std::free(pcm);
+  if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) return false;
+  MemoryStream stream{bytes.data(), bytes.size(), 0};
+  const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&stream, &vf, nullptr, 0, callbacks) != 0) return false;
+  const vorbis_info* info = ov_info(&vf, -1);
+  bool ok = info != nullptr && info->channels >= 1 && info->rate >= 1000 && info->rate <= 384000;
+  int section = 0;
+  while (ok) {
+    float** pcm = nullptr;
+    const long frames = ov_read_float(&vf, &pcm, 4096, &section);
+    if (frames == 0) break;  // end of the stream
+    if (frames < 0 || out.Mono.size() + static_cast<size_t>(frames) > kMaxOggFrames) {
+      ok = false;
+      break;
+    }
+    // A chained stream may change its channel count between links.
+    const vorbis_info* now = ov_info(&vf, -1);
+    const int channels = now != nullptr ? now->channels : 0;
+    if (channels < 1) {
+      ok = false;
+      break;
+    }
+    for (long f = 0; f < frames; ++f) {
+      double sum = 0;
+      for (int c = 0; c < channels; ++c) sum += pcm[c][f];
+      out.Mono.push_back(SafeSample(sum / channels));
+    }
+  }
+  if (ok && !out.Mono.empty()) out.SampleRate = static_cast<int>(info->rate);
+  ov_clear(&vf);
+  if (!ok || out.Mono.empty()) {
+    out = DecodedSound{};
     return false;
   }
-  out.SampleRate = rate;
-  out.Mono.resize(static_cast<size_t>(frames));
-  for (size_t f = 0; f < out.Mono.size(); ++f) {
-    float sum = 0;
-    for (int c = 0; c < channels; ++c) sum += static_cast<float>(pcm[f * static_cast<size_t>(channels) + c]) / 32768.0f;
-    out.Mono[f] = sum / static_cast<float>(channels);
-  }
-  std::free(pcm);
   return true;
 }
 

@@ -158,6 +158,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     const float s1 = i + 1 < n ? pcm[i + 1] : (v.bLooping ? pcm[0] : 0.0f);
     float s = s0 + (s1 - s0) * frac;
     if (lowPass) s = v.Filter.Process(s);
+    if (!std::isfinite(s)) s = 0;  // one broken voice never silences the others
     gl += dL;
     gr += dR;
     out[2 * f] += s * gl;
@@ -184,8 +185,10 @@ void AudioMixer::Render(float* out, int frames) {
   }
   std::erase_if(Voices, [](const Voice& v) { return v.bDone; });
   const float primary = std::max(PrimaryVolume, 0.0f);
-  for (size_t i = 0; i < static_cast<size_t>(frames) * kChannels; ++i)
-    out[i] = std::clamp(out[i] * primary, -1.0f, 1.0f);
+  for (size_t i = 0; i < static_cast<size_t>(frames) * kChannels; ++i) {
+    const float mixed = out[i] * primary;
+    out[i] = std::isfinite(mixed) ? std::clamp(mixed, -1.0f, 1.0f) : 0.0f;  // no NaN ever reaches the device
+  }
   if (bRecording) {
     const size_t cap = kMaxRecordedSeconds * static_cast<size_t>(SampleRate) * kChannels;
     const size_t room = cap > Recorded.size() ? cap - Recorded.size() : 0;

@@ -3,6 +3,7 @@
 
 #include "Audio/AudioFile.h"
 #include "Core/IO/FileHelper.h"
+#include "Core/Misc/Log.h"
 #include "Core/Object/AssetRegistry.h"
 
 Class* SoundWave::StaticClass() {
@@ -37,14 +38,19 @@ bool SoundWave::LoadFromBytes(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+std::unique_ptr<SoundWave> SoundWave::LoadFile(const std::string& filePath) {
+  auto wave = std::make_unique<SoundWave>();
+  std::vector<uint8_t> bytes;
+  // Unreadable or broken files still give a (silent) sound, so the feature stays quiet; the
+  // file is named once, when it is loaded.
+  if (!FileHelper::LoadFileToBytes(bytes, filePath) || !wave->LoadFromBytes(bytes))
+    Log::Warning("sound '%s' could not be decoded; it stays silent", filePath.c_str());
+  return wave;
+}
+
 void SoundWave::RegisterLoaderFor(Class* cls) {
   AssetRegistry::Get().RegisterLoader(cls, {".wav", ".ogg"},
                                       [](const std::string& /*objectPath*/, const std::string& filePath) {
-                                        auto wave = std::make_unique<SoundWave>();
-                                        std::vector<uint8_t> bytes;
-                                        // Unreadable or broken files still give a (silent) sound, so the feature stays
-                                        // quiet.
-                                        if (FileHelper::LoadFileToBytes(bytes, filePath)) wave->LoadFromBytes(bytes);
-                                        return std::unique_ptr<Object>(std::move(wave));
+                                        return std::unique_ptr<Object>(LoadFile(filePath));
                                       });
 }

@@ -19,6 +19,9 @@ class SoundWave : public SoundBase {
   // Replaces the samples; voices already playing keep the old ones.
   void SetSamples(std::vector<float> mono, int sampleRate);
   // Decodes WAV or Ogg bytes; false (and a silent sound) when they are not a sound.
+  // A sound from a WAV or Ogg file; a file that cannot be read or decoded gives a silent
+  // sound and one warning naming it.
+  static std::unique_ptr<SoundWave> LoadFile(const std::string& filePath);
   bool LoadFromBytes(const std::vector<uint8_t>& bytes);
 
   int GetSampleRate() const { return SampleRate; }

@@ -2,9 +2,9 @@
 #include "Framework/AudioMixerBlueprintLibrary.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "Audio/AudioFile.h"
+#include "Core/IO/FileHelper.h"
 #include "Core/Misc/Log.h"
 #include "Framework/SoundEngine.h"
 
@@ -20,16 +20,13 @@ bool AudioMixerBlueprintLibrary::StopRecordingOutput(const World* /*world*/, Aud
   std::string file = std::filesystem::path(name).filename().string();
   if (file.empty() || file == "." || file == "..") file = "Recording";
   if (std::filesystem::path(file).extension() != ".wav") file += ".wav";
-  std::error_code ec;
-  if (!path.empty()) std::filesystem::create_directories(path, ec);
   const std::filesystem::path target = path.empty() ? std::filesystem::path(file) : std::filesystem::path(path) / file;
   const std::vector<uint8_t> bytes =
       AudioFile::EncodeWav16(samples, AudioMixer::kChannels, engine->GetMixer().GetSampleRate());
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    Log::Warning("could not write the recording '%s'", target.string().c_str());
+  // Written whole beside the target and renamed over it: a full disk leaves no cut file.
+  if (!FileHelper::SaveBytesToFile(bytes.data(), bytes.size(), target.string())) {
+    Log::Error("recording '%s' could not be written", target.string().c_str());
     return false;
   }
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  return true;
 }

@@ -422,7 +422,8 @@ void CharacterMovementComponent::PhysFalling(float dt) {
   if (!SafeMove(delta, hit)) return;
   if (hit.Normal.Z > 0 && IsWalkable(hit)) {
     ProcessLanded(hit);
-    return;
+    if (IsMovingOnGround()) return;
+    // An edge too far out under the capsule to stand on: slide off it like any slope.
   }
   // Slide off what we hit, and keep only the velocity along it.
   const Vector n = hit.Normal;

@@ -2,6 +2,7 @@
 #include "Framework/Engine.h"
 
 #include "Core/Config/ConfigCacheIni.h"
+#include "Core/IO/FileHelper.h"
 #include "Core/IO/Paths.h"
 #include "Core/Misc/Log.h"
 #include "Core/Object/Class.h"
@@ -34,6 +35,7 @@ Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this
   RegisterEngineClasses();
   if (!Config.RootDir.empty()) Paths::SetRootDir(Config.RootDir);
   if (!Config.SavedDir.empty()) Paths::SetSavedDir(Config.SavedDir);
+  FileHelper::RemoveStaleTempFiles(Paths::ProjectSavedDir());
   GConfig = &ConfigCache();
   Project.Load();
   if (Config.bWithGameUserSettings) {

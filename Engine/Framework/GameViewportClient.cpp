@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <optional>
 
-#include <stb_image_write.h>
-
 #include "Core/Misc/Log.h"
 #include "Core/Object/Property.h"
 #include "Framework/Actor.h"
@@ -29,6 +27,7 @@
 #include "Platform/PlatformApplication.h"
 #include "Platform/PlatformWindow.h"
 #include "Render/GLRenderer.h"
+#include "Render/ImageFile.h"
 #include "Render/Material.h"
 #include "Render/StaticMesh.h"
 #include "Render/TextureRenderTarget2D.h"
@@ -382,7 +381,7 @@ void GameViewportClient::WriteScreenshots() {
     std::error_code ec;
     const std::filesystem::path dir = std::filesystem::path(s.Path).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    if (stbi_write_png(s.Path.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
+    if (!ImageFile::SavePng(s.Path, rgba.data(), w, h)) {
       Log::Error("screenshot '%s' could not be written", s.Path.c_str());
     }
   }

@@ -13,6 +13,7 @@
 #include "Core/Object/AssetRegistry.h"
 #include "Framework/Actor.h"
 #include "Framework/ActorComponent.h"
+#include "Framework/PrimitiveComponent.h"
 #include "Framework/SceneComponent.h"
 #include "Framework/World.h"
 
@@ -41,6 +42,13 @@ void SetProperties(Object* target, const nlohmann::json& props, const std::strin
       Log::Warning("%s: bad value for %s.%s", where.c_str(), target->GetClass()->GetName().c_str(), it.key().c_str());
     }
   }
+}
+
+// A level file sets a profile's name only; its channels and collision switch follow once it is applied.
+void ApplyCollisionProfile(PrimitiveComponent* primitive, const std::string& before) {
+  if (primitive == nullptr || primitive->GetCollisionProfileName() == before) return;
+  const std::string profile = primitive->GetCollisionProfileName();
+  primitive->SetCollisionProfileName(profile);
 }
 
 Actor* SpawnPlaced(World& world, const nlohmann::json& entry, const std::string& where) {
@@ -82,7 +90,10 @@ Actor* SpawnPlaced(World& world, const nlohmann::json& entry, const std::string&
       }
       const bool wasRegistered = c->IsRegistered();
       if (wasRegistered) c->UnregisterComponent();
+      auto* primitive = dynamic_cast<PrimitiveComponent*>(c);
+      const std::string profileBefore = primitive != nullptr ? primitive->GetCollisionProfileName() : std::string();
       SetProperties(c, it.value(), where);
+      ApplyCollisionProfile(primitive, profileBefore);
       if (auto* scene = dynamic_cast<SceneComponent*>(c)) scene->UpdateComponentToWorld();
       if (wasRegistered) c->RegisterComponent();
     }

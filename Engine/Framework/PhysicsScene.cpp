@@ -81,6 +81,19 @@ bool PhysicsScene::LineTrace(HitResult& out, const Vector& start, const Vector& 
   return out.bBlockingHit;
 }
 
+PhysicsScene::LineTraceBatch::LineTraceBatch(const PhysicsScene& scene, ECollisionChannel channel,
+                                             const CollisionQueryParams& params)
+    : Scene(scene.Scene), Filter(scene.MakeFilter(channel, params, nullptr, Responses)) {}
+
+bool PhysicsScene::LineTraceBatch::Trace(const Vector& start, const Vector& end) {
+  return Scene.LineTrace(start, end, Filter, Hit);
+}
+
+Actor* PhysicsScene::LineTraceBatch::GetHitActor() const {
+  const auto* p = static_cast<const PrimitiveComponent*>(Hit.Owner);
+  return Hit.bHit && p != nullptr ? p->GetOwner() : nullptr;
+}
+
 bool PhysicsScene::Sweep(HitResult& out, const Vector& start, const Vector& end, const Quat& rot,
                          ECollisionChannel channel, const CollisionShape& shape, const CollisionQueryParams& params,
                          const PrimitiveComponent* querier) const {

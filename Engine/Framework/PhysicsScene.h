@@ -10,6 +10,7 @@
 #include "Framework/HitResult.h"
 #include "Physics/CollisionScene.h"
 
+class Actor;
 class World;
 class PrimitiveComponent;
 
@@ -39,6 +40,23 @@ class PhysicsScene : public Subsystem {
                           const PrimitiveComponent* querier = nullptr) const;
 
   CollisionScene& GetScene() { return Scene; }
+
+  // Many line traces with one channel and one set of params (which must
+  // outlive it): the filter is made once and every trace fills one hit.
+  class LineTraceBatch {
+   public:
+    LineTraceBatch(const PhysicsScene& scene, ECollisionChannel channel, const CollisionQueryParams& params);
+    // True on a blocking hit; then GetHit and GetHitActor describe it.
+    bool Trace(const Vector& start, const Vector& end);
+    const CollisionQueryHit& GetHit() const { return Hit; }
+    Actor* GetHitActor() const;
+
+   private:
+    const CollisionScene& Scene;
+    CollisionResponseContainer Responses;
+    CollisionQueryFilter Filter;
+    CollisionQueryHit Hit;
+  };
 
  private:
   CollisionQueryFilter MakeFilter(ECollisionChannel channel, const CollisionQueryParams& params,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Core/Misc/Log.h"
 #include "Framework/Engine.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/PlayerCameraManager.h"
@@ -16,7 +17,9 @@ constexpr int kBlockFrames = 1024;
 SoundEngine::SoundEngine(Engine* engine) : Mixer(kSampleRate), Block(static_cast<size_t>(kBlockFrames) * 2) {
   const bool nullDevice = engine == nullptr || engine->GetConfig().bNoSound || engine->GetConfig().bHeadless;
   // No sound card is normal on these machines: the null device keeps the mixer (and recordings) running.
-  Device.Open(kSampleRate, nullDevice);
+  if (!Device.Open(kSampleRate, nullDevice)) {
+    Log::Warning("no sound device (%s); playing without sound", Device.GetError().c_str());
+  }
 }
 
 SoundEngine::~SoundEngine() = default;

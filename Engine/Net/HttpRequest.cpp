@@ -54,12 +54,12 @@ void SetVerbOption(CURL* curl, const std::string& verb) {
   }
 }
 
-void SetSafetyOptions(CURL* curl) {
+void SetSafetyOptions(CURL* curl, const std::string& url) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, HttpRequest::RedirectProtocols(url));
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpModule::MaxResponseBytes));
@@ -67,6 +67,15 @@ void SetSafetyOptions(CURL* curl) {
 }
 
 }  // namespace
+
+const char* HttpRequest::RedirectProtocols(const std::string& url) {
+  static const char kSecure[] = "https://";
+  if (url.size() < sizeof(kSecure) - 1) return "http,https";
+  for (size_t i = 0; i + 1 < sizeof(kSecure); ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kSecure[i]) return "http,https";
+  }
+  return "https";
+}
 
 void HttpRequest::SetURL(const std::string& url) {
   if (GetStatus() == Status::NotStarted) Url = url;
@@ -101,7 +110,7 @@ void HttpRequest::Perform(const std::atomic<bool>& cancel) {
 
   curl_easy_setopt(curl, CURLOPT_URL, Url.c_str());
   SetVerbOption(curl, Verb);
-  SetSafetyOptions(curl);
+  SetSafetyOptions(curl, Url);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);

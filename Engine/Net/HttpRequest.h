@@ -36,6 +36,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   Status GetStatus() const { return CurrentStatus.load(); }
 
   static constexpr float DefaultTimeoutSeconds = 30.0f;
+  // The schemes a redirect may lead to: a request that starts on HTTPS stays on HTTPS.
+  static const char* RedirectProtocols(const std::string& url);
 
  private:
   friend class HttpModule;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -203,9 +204,17 @@ bool PointInCapsule(const Vector& p, const Vector& a, const Vector& b, double r)
 }  // namespace
 
 struct CollisionScene::Impl {
+  // One Embree scene: built again on the first trace after a change.
+  struct TraceScene {
+    RTCScene Handle = nullptr;
+    int Geometries = 0;
+    mutable bool bDirty = true;
+    mutable uint32_t Builds = 0;
+  };
   struct EmbreeGeom {
     RTCGeometry Geom = nullptr;
     unsigned Id = RTC_INVALID_GEOMETRY_ID;
+    TraceScene* Scene = nullptr;
   };
   struct Body {
     uint32_t Handle = 0;
@@ -213,6 +222,8 @@ struct CollisionScene::Impl {
     CollisionGeometry Local;  // as given, unscaled
     Transform World;
     Vector BakedScale{1, 1, 1};
+    // Moved at least once since it was added: its triangles live in the moving scenes.
+    bool bMoving = false;
     // Scaled local triangles for the two trace scenes.
     TriangleList SimpleTris;
     TriangleList ComplexTris;
@@ -235,17 +246,23 @@ struct CollisionScene::Impl {
   };
 
   Impl() : Dispatcher(&Config), World(&Dispatcher, &Broadphase, &Config) {
-    SimpleScene = rtcNewScene(SharedDevice());
-    ComplexScene = rtcNewScene(SharedDevice());
-    for (RTCScene scene : {SimpleScene, ComplexScene}) {
-      rtcSetSceneFlags(scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
-      rtcSetSceneBuildQuality(scene, RTC_BUILD_QUALITY_HIGH);
+    // The level's fixed geometry is built once, carefully; what moves is built
+    // often and small, so quickly.
+    for (TraceScene* scene : {&StaticSimple, &StaticComplex}) {
+      scene->Handle = rtcNewScene(SharedDevice());
+      rtcSetSceneFlags(scene->Handle, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
+      rtcSetSceneBuildQuality(scene->Handle, RTC_BUILD_QUALITY_HIGH);
+    }
+    for (TraceScene* scene : {&MovingSimple, &MovingComplex}) {
+      scene->Handle = rtcNewScene(SharedDevice());
+      rtcSetSceneFlags(scene->Handle, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION | RTC_SCENE_FLAG_DYNAMIC);
+      rtcSetSceneBuildQuality(scene->Handle, RTC_BUILD_QUALITY_LOW);
     }
   }
   ~Impl() {
     for (auto& kv : Bodies) DestroyBackEnds(*kv.second);
-    rtcReleaseScene(SimpleScene);
-    rtcReleaseScene(ComplexScene);
+    for (TraceScene* scene : {&StaticSimple, &StaticComplex, &MovingSimple, &MovingComplex})
+      rtcReleaseScene(scene->Handle);
   }
 
   // Whether a trace must look at each candidate hit (some body would not block it).
@@ -348,7 +365,7 @@ struct CollisionScene::Impl {
     World.addCollisionObject(b.Object.get());
   }
 
-  EmbreeGeom MakeEmbree(RTCScene scene, Body& b, const TriangleList& tris) {
+  EmbreeGeom MakeEmbree(TraceScene& scene, Body& b, const TriangleList& tris) {
     EmbreeGeom eg;
     if (tris.Empty()) return eg;
     eg.Geom = rtcNewGeometry(SharedDevice(), RTC_GEOMETRY_TYPE_TRIANGLE);
@@ -360,7 +377,10 @@ struct CollisionScene::Impl {
     WriteVertices(eg, b, tris);
     rtcSetGeometryUserData(eg.Geom, &b);
     rtcCommitGeometry(eg.Geom);
-    eg.Id = rtcAttachGeometry(scene, eg.Geom);
+    eg.Id = rtcAttachGeometry(scene.Handle, eg.Geom);
+    eg.Scene = &scene;
+    ++scene.Geometries;
+    scene.bDirty = true;
     return eg;
   }
 
@@ -377,24 +397,51 @@ struct CollisionScene::Impl {
     }
   }
 
-  void BuildBackEnds(Body& b) {
-    BuildLocal(b);
-    b.Simple = MakeEmbree(SimpleScene, b, b.SimpleTris);
-    b.Complex = MakeEmbree(ComplexScene, b, b.ComplexTris);
-    bDirty = true;
+  void MakeTraceGeometry(Body& b) {
+    b.Simple = MakeEmbree(b.bMoving ? MovingSimple : StaticSimple, b, b.SimpleTris);
+    b.Complex = MakeEmbree(b.bMoving ? MovingComplex : StaticComplex, b, b.ComplexTris);
   }
 
-  void DestroyEmbree(RTCScene scene, EmbreeGeom& eg) {
+  void BuildBackEnds(Body& b) {
+    BuildLocal(b);
+    MakeTraceGeometry(b);
+  }
+
+  static void DestroyEmbree(EmbreeGeom& eg) {
     if (eg.Geom == nullptr) return;
-    rtcDetachGeometry(scene, eg.Id);
+    rtcDetachGeometry(eg.Scene->Handle, eg.Id);
     rtcReleaseGeometry(eg.Geom);
+    --eg.Scene->Geometries;
+    eg.Scene->bDirty = true;
     eg = EmbreeGeom{};
-    bDirty = true;
+  }
+
+  static bool HasTraceGeometry(const Body& b) { return b.Simple.Geom != nullptr || b.Complex.Geom != nullptr; }
+
+  // Follows a move in the trace scenes. The first move takes the body out of
+  // the static scenes (one rebuild of them); later moves touch only the
+  // moving ones. A body without triangles (a capsule) changes no scene.
+  void MoveTraceGeometry(Body& b) {
+    if (!HasTraceGeometry(b)) return;
+    if (!b.bMoving) {
+      DestroyEmbree(b.Simple);
+      DestroyEmbree(b.Complex);
+      b.bMoving = true;
+      MakeTraceGeometry(b);
+      return;
+    }
+    for (auto [eg, tris] : {std::pair{&b.Simple, &b.SimpleTris}, std::pair{&b.Complex, &b.ComplexTris}}) {
+      if (eg->Geom == nullptr) continue;
+      WriteVertices(*eg, b, *tris);
+      rtcUpdateGeometryBuffer(eg->Geom, RTC_BUFFER_TYPE_VERTEX, 0);
+      rtcCommitGeometry(eg->Geom);
+      eg->Scene->bDirty = true;
+    }
   }
 
   void DestroyBackEnds(Body& b) {
-    DestroyEmbree(SimpleScene, b.Simple);
-    DestroyEmbree(ComplexScene, b.Complex);
+    DestroyEmbree(b.Simple);
+    DestroyEmbree(b.Complex);
     if (b.Object) World.removeCollisionObject(b.Object.get());
     b.Object.reset();
     b.Shapes.clear();
@@ -406,10 +453,12 @@ struct CollisionScene::Impl {
   }
 
   void Commit() const {
-    if (!bDirty) return;
-    rtcCommitScene(SimpleScene);
-    rtcCommitScene(ComplexScene);
-    bDirty = false;
+    for (const TraceScene* scene : {&StaticSimple, &StaticComplex, &MovingSimple, &MovingComplex}) {
+      if (!scene->bDirty) continue;
+      rtcCommitScene(scene->Handle);
+      scene->bDirty = false;
+      ++scene->Builds;
+    }
   }
 
   Vector FaceNormal(const Body& b, int triangle) const {
@@ -425,9 +474,10 @@ struct CollisionScene::Impl {
   btCollisionDispatcher Dispatcher;
   btDbvtBroadphase Broadphase;
   btCollisionWorld World;
-  RTCScene SimpleScene = nullptr;
-  RTCScene ComplexScene = nullptr;
-  mutable bool bDirty = true;
+  TraceScene StaticSimple;
+  TraceScene StaticComplex;
+  TraceScene MovingSimple;
+  TraceScene MovingComplex;
   uint32_t NextHandle = 1;
   std::array<int, static_cast<size_t>(ECollisionChannel::Count)> NonBlocking{};
   std::vector<const Body*> CapsuleBodies;
@@ -469,26 +519,19 @@ void CollisionScene::SetBodyTransform(uint32_t handle, const Transform& world) {
   auto it = P->Bodies.find(handle);
   if (it == P->Bodies.end() || world.GetLocation().ContainsNaN()) return;
   Impl::Body& b = *it->second;
+  // A transform sent again unchanged (an attachment, a refresh) is no move.
+  if (world.Equals(b.World, 0.0)) return;
   b.World = world;
   if (!world.GetScale3D().Equals(b.BakedScale, 1e-6)) {
     P->CountResponses(b, -1);
     P->DestroyBackEnds(b);
     b.BakedScale = world.GetScale3D();
+    b.bMoving = true;
     P->BuildBackEnds(b);
     P->CountResponses(b, +1);
     return;
   }
-  if (b.Simple.Geom != nullptr) {
-    Impl::WriteVertices(b.Simple, b, b.SimpleTris);
-    rtcUpdateGeometryBuffer(b.Simple.Geom, RTC_BUFFER_TYPE_VERTEX, 0);
-    rtcCommitGeometry(b.Simple.Geom);
-  }
-  if (b.Complex.Geom != nullptr) {
-    Impl::WriteVertices(b.Complex, b, b.ComplexTris);
-    rtcUpdateGeometryBuffer(b.Complex.Geom, RTC_BUFFER_TYPE_VERTEX, 0);
-    rtcCommitGeometry(b.Complex.Geom);
-  }
-  P->bDirty = true;
+  P->MoveTraceGeometry(b);
   if (b.Object) {
     b.Object->setWorldTransform(ToBt(world.GetRotation(), world.GetLocation()));
     P->World.updateSingleAabb(b.Object.get());
@@ -496,6 +539,10 @@ void CollisionScene::SetBodyTransform(uint32_t handle, const Transform& world) {
 }
 
 size_t CollisionScene::GetNumBodies() const { return P->Bodies.size(); }
+
+CollisionScene::TraceBuilds CollisionScene::GetTraceBuilds() const {
+  return {P->StaticSimple.Builds + P->StaticComplex.Builds, P->MovingSimple.Builds + P->MovingComplex.Builds};
+}
 
 bool CollisionScene::LineTrace(const Vector& start, const Vector& end, const CollisionQueryFilter& filter,
                                CollisionQueryHit& out) const {
@@ -530,11 +577,25 @@ bool CollisionScene::LineTrace(const Vector& start, const Vector& end, const Col
   rh.ray.tfar = static_cast<float>(length);
   rh.ray.mask = 0xFFFFFFFFu;
   rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-  rtcIntersect1(filter.bTraceComplex ? P->ComplexScene : P->SimpleScene, &tc.Ctx, &rh);
+  const Impl::TraceScene& fixed = filter.bTraceComplex ? P->StaticComplex : P->StaticSimple;
+  const Impl::TraceScene& moving = filter.bTraceComplex ? P->MovingComplex : P->MovingSimple;
+  rtcIntersect1(fixed.Handle, &tc.Ctx, &rh);
+  RTCScene hitScene = rh.hit.geomID != RTC_INVALID_GEOMETRY_ID ? fixed.Handle : nullptr;
+  if (moving.Geometries > 0) {
+    // The ray's far end is the fixed hit by now, so only a nearer moving body counts.
+    const RTCHit fixedHit = rh.hit;
+    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(moving.Handle, &tc.Ctx, &rh);
+    if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
+      hitScene = moving.Handle;
+    } else {
+      rh.hit = fixedHit;
+    }
+  }
 
   double bestT = std::numeric_limits<double>::infinity();
-  if (rh.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
-    RTCGeometry g = rtcGetGeometry(filter.bTraceComplex ? P->ComplexScene : P->SimpleScene, rh.hit.geomID);
+  if (hitScene != nullptr) {
+    RTCGeometry g = rtcGetGeometry(hitScene, rh.hit.geomID);
     bestT = rh.ray.tfar;
     Vector n = Vector(rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z).GetSafeNormal();
     if (Vector::Dot(n, dir) > 0) n = -n;

@@ -56,6 +56,13 @@ class CollisionScene {
   void RemoveBody(uint32_t handle);
   void SetBodyTransform(uint32_t handle, const Transform& world);
   size_t GetNumBodies() const;
+  // How often the trace scenes were built: the level's fixed bodies and the
+  // bodies that have moved since they were added.
+  struct TraceBuilds {
+    uint32_t Static = 0;
+    uint32_t Moving = 0;
+  };
+  TraceBuilds GetTraceBuilds() const;
 
   // Closest blocking hit along the segment.
   bool LineTrace(const Vector& start, const Vector& end, const CollisionQueryFilter& filter,

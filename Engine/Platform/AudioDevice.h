@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class AudioDevice {
  public:
@@ -16,6 +17,8 @@ class AudioDevice {
   bool Open(int sampleRate, bool bNullDevice);
   void Close();
   bool IsNullDevice() const { return DeviceId == 0; }
+  // Why the last Open found no sound card (empty when it did, or was not asked to).
+  const std::string& GetError() const { return Error; }
   int GetSampleRate() const { return SampleRate; }
 
   // Queues interleaved stereo samples for the sound card; the null device ignores them.
@@ -30,4 +33,5 @@ class AudioDevice {
   int SampleRate = 48000;
   bool bSubsystemStarted = false;
   float PrimaryVolume = 1.0f;
+  std::string Error;
 };

@@ -2,6 +2,7 @@
 #include "Platform/PlatformWindow.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include <SDL.h>
@@ -13,6 +14,27 @@ struct PlatformWindow::Impl {
 };
 
 namespace {
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// The desktop's own display: X11 when DISPLAY names one, else Wayland; a driver the user
+// chose with SDL_VIDEODRIVER stays. Left to itself SDL would fall back to its invisible
+// drivers and run a window nobody sees. False, with the reason, when there is no display.
+bool ChooseDisplayDriver(std::string& error) {
+  if (HasEnv("SDL_VIDEODRIVER")) return true;
+  if (HasEnv("DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  } else if (HasEnv("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  } else {
+    error = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return false;
+  }
+  return true;
+}
 
 float AxisValue(Sint16 raw) {
   const float v = static_cast<float>(raw) / 32767.0f;
@@ -98,7 +120,11 @@ std::string PlatformWindow::KeyName(int key) {
 }
 
 std::unique_ptr<PlatformWindow> PlatformWindow::Create(const WindowSettings& settings, std::string& error) {
-  if (settings.bOffscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (settings.bOffscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  } else if (!ChooseDisplayDriver(error)) {
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display could be opened (") + SDL_GetError() + ")";
     return nullptr;

@@ -218,13 +218,35 @@ std::unique_ptr<StaticMesh> LoadObj(const std::string& filePath) {
   auto mesh = std::make_unique<StaticMesh>();
   // Triangles grouped by material slot; "usemtl" names are the slot names.
   std::map<int, std::vector<tinyobj::index_t>> bySlot;
+  // A face that points at a position, normal or texture coordinate the file does not hold is
+  // dropped; the mesh is named once however many there are.
+  auto inRange = [](int index, size_t count, size_t stride, bool optional) {
+    return (optional && index < 0) || (index >= 0 && static_cast<size_t>(index) < count / stride);
+  };
+  size_t dropped = 0;
   for (const auto& shape : reader.GetShapes()) {
     const auto& ids = shape.mesh.material_ids;
+    size_t first = 0;
     for (size_t f = 0; f < shape.mesh.num_face_vertices.size(); ++f) {
+      const size_t corners = shape.mesh.num_face_vertices[f];
+      const size_t begin = first;
+      first += corners;
+      bool ok = corners == 3 && first <= shape.mesh.indices.size();
+      for (size_t k = 0; ok && k < 3; ++k) {
+        const tinyobj::index_t& idx = shape.mesh.indices[begin + k];
+        ok = inRange(idx.vertex_index, attrib.vertices.size(), 3, false) &&
+             inRange(idx.normal_index, attrib.normals.size(), 3, true) &&
+             inRange(idx.texcoord_index, attrib.texcoords.size(), 2, true);
+      }
+      if (!ok) {
+        ++dropped;
+        continue;
+      }
       const int mat = f < ids.size() ? ids[f] : -1;
-      for (size_t k = 0; k < 3; ++k) bySlot[mat].push_back(shape.mesh.indices[f * 3 + k]);
+      for (size_t k = 0; k < 3; ++k) bySlot[mat].push_back(shape.mesh.indices[begin + k]);
     }
   }
+  if (dropped > 0) Log::Warning("mesh '%s': dropped %zu face(s) with bad indices", filePath.c_str(), dropped);
   for (auto& [mat, corners] : bySlot) {
     StaticMeshSection section;
     section.FirstIndex = static_cast<uint32_t>(mesh->Indices.size());

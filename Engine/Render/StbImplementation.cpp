@@ -1,10 +1,6 @@
-// The one translation unit that compiles the stb image, image-writing and
-// TrueType libraries.
-#define STB_IMAGE_IMPLEMENTATION
+// The one translation unit that compiles the stb image-writing and TrueType libraries.
+// Pictures are decoded by libpng and libjpeg-turbo (ImageFile), never by stb.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb_image.h>
 #include <stb_image_write.h>
 #include <stb_truetype.h>

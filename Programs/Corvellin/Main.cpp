@@ -5,18 +5,53 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/Console/ConsoleManager.h"
 #include "Core/IO/Paths.h"
+#include "Core/Math/MathUtil.h"
 #include "Core/Misc/CommandLine.h"
+#include "Core/Misc/CommandLineSwitches.h"
+#include "Core/Misc/Log.h"
 #include "Core/Misc/Parse.h"
 #include "Core/Misc/PlatformTime.h"
 #include "Framework/Engine.h"
 #include "Framework/GameViewportClient.h"
+#include "Framework/LevelLoader.h"
 
 namespace {
+
+using Kind = CommandLineSwitches::Kind;
+
+// Every switch the program reads, for -help and for naming the ones that cannot be used.
+CommandLineSwitches KnownSwitches() {
+  CommandLineSwitches known;
+  known.AddHeading("Engine switches:");
+  known.Add({"Offscreen", Kind::Flag, "no window: the same rendering, screenshots still work"});
+  known.Add({"NoSound", Kind::Flag, "no sound card (the mixer still runs, recordings still work)"});
+  known.Add({"FixedFPS", Kind::Number, "each frame advances the game by 1/N s", 1, 10000});
+  known.Add({"SavedDir", Kind::Text, "the Saved folder (default $XDG_DATA_HOME/corvellin/Saved)"});
+  known.Add({"ResX", Kind::Int, "window width in pixels (default 1280)", 64, 8192});
+  known.Add({"ResY", Kind::Int, "window height in pixels (default 720)", 64, 8192});
+  known.Add({"Seed", Kind::Int, "fixes the random choices, so that a run repeats", 0, 2147483647});
+  known.Add({"ExitAfterFrames", Kind::Int, "quits after N frames", 1, 100000000});
+  known.Add({"ShotAtFrames", Kind::IntList, "screenshots at these frames (with -ShotDir)", 1, 99999999});
+  known.Add({"ShotDir", Kind::Text, "where -ShotAtFrames writes its screenshots"});
+  known.Add({"help", Kind::Flag, "prints this and quits (also --help, -h)"});
+  known.AddHeading("Game switches:");
+  known.Add({"CVNTest", Kind::Flag, "runs the automation script of the level from the Saved folder"});
+  known.Add({"City", Kind::Flag, "opens the rainy city first"});
+  known.Add({"Pasture", Kind::Flag, "opens the pasture first"});
+  known.Add({"Poolrooms", Kind::Flag, "opens the pool rooms first"});
+  known.Add({"RedHills", Kind::Flag, "opens the red hills first"});
+  known.Add({"CVNAsk", Kind::Flag, "asks about the house photos under the automation script too"});
+  known.Add({"CVNPhotosYes", Kind::Flag, "answers yes to the house photos"});
+  known.Add({"CVNPhotos", Kind::Text, "the folder the house photos come from (default: your Pictures folder)"});
+  return known;
+}
 
 // Test switches of the engine: stop after N frames, screenshots at listed frames.
 struct FrameScript {
@@ -58,19 +93,26 @@ std::string FindRootDir(const char* argv0) {
   return CVN_DEFAULT_ROOT;
 }
 
-EngineConfig ReadEngineConfig(const std::string& line, const char* argv0) {
+EngineConfig ReadEngineConfig(const std::string& line, const CommandLineSwitches& known, const char* argv0) {
   EngineConfig config;
   config.RootDir = FindRootDir(argv0);
   Parse::Value(line, "SavedDir=", config.SavedDir);
   config.bOffscreen = Parse::Param(line, "Offscreen");
   config.bNoSound = Parse::Param(line, "NoSound");
-  Parse::Value(line, "ResX=", config.ResX);
-  Parse::Value(line, "ResY=", config.ResY);
-  config.ResX = std::clamp(config.ResX, 64, 8192);
-  config.ResY = std::clamp(config.ResY, 64, 8192);
-  float fps = 0;
-  if (Parse::Value(line, "FixedFPS=", fps) && fps > 0 && fps < 10000) config.FixedFPS = fps;
+  known.GetInt(line, "ResX", config.ResX);
+  known.GetInt(line, "ResY", config.ResY);
+  known.GetNumber(line, "FixedFPS", config.FixedFPS);
   return config;
+}
+
+// The console variables the line sets, leaving out the values they cannot take.
+std::vector<std::pair<std::string, std::string>> ConsoleSettings(const std::string& line,
+                                                                 const CommandLineSwitches& known) {
+  std::vector<std::pair<std::string, std::string>> usable;
+  for (const auto& [name, value] : Parse::NameValueSwitches(line)) {
+    if (known.Check({"-" + name + "=" + value}).empty()) usable.emplace_back(name, value);
+  }
+  return usable;
 }
 
 }  // namespace
@@ -78,12 +120,27 @@ EngineConfig ReadEngineConfig(const std::string& line, const char* argv0) {
 int main(int argc, char** argv) {
   CommandLine::Set(argc, argv);
   const std::string& line = CommandLine::Get();
-  ConsoleManager::Get().ApplyCommandLine(Parse::NameValueSwitches(line));
+  const CommandLineSwitches known = KnownSwitches();
+  const std::vector<std::string> tokens = CommandLine::Tokens();
+  if (CommandLineSwitches::WantsHelp(tokens)) {
+    std::fputs(known.HelpText("Usage: corvellin [switches]  (The Veldrane)").c_str(), stdout);
+    return 0;
+  }
+  for (const std::string& problem : known.Check(tokens)) Log::Warning("%s", problem.c_str());
+  int32_t seed = 0;
+  Math::SeedRandom(known.GetInt(line, "Seed", seed) ? std::optional<uint32_t>(static_cast<uint32_t>(seed))
+                                                    : std::nullopt);
+  ConsoleManager::Get().ApplyCommandLine(ConsoleSettings(line, known));
 
-  Engine engine(ReadEngineConfig(line, argv[0]));
+  Engine engine(ReadEngineConfig(line, known, argv[0]));
   const std::string start = engine.GetProjectSettings().StartLevel;
   if (start.empty()) {
     std::fprintf(stderr, "corvellin: no start level is set in Config/DefaultGame.ini\n");
+    return 1;
+  }
+  if (!Paths::FileExists(LevelLoader::LevelPathToFile(start))) {
+    std::fprintf(stderr, "corvellin: the start level %s is missing (no file %s)\n", start.c_str(),
+                 LevelLoader::LevelPathToFile(start).c_str());
     return 1;
   }
   std::string error;
@@ -92,7 +149,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvellin: %s; try -Offscreen to run without a display\n", error.c_str());
     return 2;
   }
-  engine.LoadMap(start);
+  if (!engine.LoadMap(start)) {
+    std::fprintf(stderr, "corvellin: the start level %s could not be read\n", start.c_str());
+    return 1;
+  }
   const FrameScript script = ReadFrameScript(line);
   int32_t frame = 0;
 

@@ -47,7 +47,7 @@ CVNDirector::~CVNDirector() = default;
 
 void CVNDirector::BeginPlay() {
   Actor::BeginPlay();
-  SendVersionRequestOnce();
+  RequestVersion();
   FindLevelActors();
   if (CVNPlayer* player = Player.Get()) {
     // The pawn may outlive this director (a destroyed director, a level torn down).
@@ -84,13 +84,6 @@ void CVNDirector::BeginPlay() {
 
 bool CVNDirector::MapHas(const char* Part) const { return Str::Contains(GetWorld()->GetMapName(), Part, true); }
 
-void CVNDirector::SendVersionRequestOnce() {
-  if (VersionAsked || !IsHill()) return;
-  if (KismetSystemLibrary::ParseParam(KismetSystemLibrary::GetCommandLine(), "CVNTest")) return;
-  VersionAsked = true;
-  RequestVersion();
-}
-
 // Spots in iteration order; of the day cycles, swing pivots and soundscapes the last one found stays.
 void CVNDirector::FindLevelActors() {
   const World* world = GetWorld();
@@ -112,21 +105,26 @@ void CVNDirector::ReadLetterCount() {
 }
 
 // Each switch opens its level once per run, before any level has finished its begin-play.
+// The level opens at the end of the first frame; until then this one holds still
+// (paused), so its place actors do no work for a level the player never sees.
 void CVNDirector::OpenDeveloperLevels() {
   const std::string commandLine = KismetSystemLibrary::GetCommandLine();
   World* world = GetWorld();
-  if (KismetSystemLibrary::ParseParam(commandLine, "City") && !MapHas("RainTest")) {
-    GameplayStatics::OpenLevel(world, "/Game/City/RainTest", true, "-City");
-  }
-  if (KismetSystemLibrary::ParseParam(commandLine, "Pasture") && !MapHas("Pasture")) {
-    GameplayStatics::OpenLevel(world, "/Game/Dream/Pasture", true, "Door");
-  }
+  bool opened = false;
+  auto open = [&](const char* level, const char* options) {
+    GameplayStatics::OpenLevel(world, level, true, options);
+    opened = true;
+  };
+  if (KismetSystemLibrary::ParseParam(commandLine, "City") && !MapHas("RainTest")) open("/Game/City/RainTest", "-City");
+  if (KismetSystemLibrary::ParseParam(commandLine, "Pasture") && !MapHas("Pasture"))
+    open("/Game/Dream/Pasture", "Door");
   if (KismetSystemLibrary::ParseParam(commandLine, "Poolrooms") && !MapHas("Poolrooms")) {
-    GameplayStatics::OpenLevel(world, "/Game/Dream/Poolrooms", true, "Door");
+    open("/Game/Dream/Poolrooms", "Door");
   }
   if (KismetSystemLibrary::ParseParam(commandLine, "RedHills") && !MapHas("RedHills")) {
-    GameplayStatics::OpenLevel(world, "/Game/Dream/RedHills", true, "Door");
+    open("/Game/Dream/RedHills", "Door");
   }
+  if (opened) GameplayStatics::SetGamePaused(world, true);
 }
 
 void CVNDirector::ArriveByDoor() {

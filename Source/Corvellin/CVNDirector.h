@@ -108,7 +108,7 @@ class CVNDirector : public Actor {
   void SaveSettings();
   void ApplyDrawDistance();
 
-  // the version check (CVNDirectorVersion.cpp)
+  // the version check (CVNDirectorVersion.cpp): sent once a run, from the hill's begin-play
   void RequestVersion();
   static void OnVersionResponse(WeakObjectPtr<CVNDirector> Director, std::shared_ptr<HttpRequest> Request,
                                 std::shared_ptr<HttpResponse> Response, bool bConnectedSuccessfully);
@@ -225,6 +225,7 @@ class CVNDirector : public Actor {
   // menus
   std::shared_ptr<SWidget> NotebookWidget;
   std::shared_ptr<SMultiLineEditableTextBox> NotebookTextBox;
+  std::string NotebookUnsaved;  // an entry the notebook could not take yet; offered again at the next opening
   int32_t PhotoConsent = -1;
   bool PhotosApplied = false;
   std::shared_ptr<SWidget> ConsentWidget;
@@ -263,11 +264,11 @@ class CVNDirector : public Actor {
   // The house-photo choice from the pause menu.
   void ChooseHousePhotos(int32_t Choice);
   // Says the notebook's closing line once in this level.
+  void KeepEntry(const std::string& entry);
   void TellNotebookClosed();
 
   // arrival, the frame flow and interaction
  private:
-  void SendVersionRequestOnce();
   void FindLevelActors();
   void ReadLetterCount();
   void OpenDeveloperLevels();

@@ -1,5 +1,7 @@
 // The notebook: a private entry written at the notebook spot, kept with its
 // date at the top of "notebook.txt" in the Saved folder, newest first.
+#include <filesystem>
+
 #include "Core/IO/FileHelper.h"
 #include "Core/IO/Paths.h"
 #include "Core/Misc/DateTime.h"
@@ -24,13 +26,33 @@ namespace {
 
 const char* const kQuestion = "What are you looking for up here?";
 const char* const kClosingLine = "You close the notebook. The page stays with you.";
+// Said when the earlier pages could not be read or the page could not be written: nothing was
+// kept yet, and the entry waits in the box at the next opening.
+const char* const kUnsavedLine = "The old pages will not open. Your words wait in the notebook for another try.";
+// The panel shows the newest entries up to this many bytes; the rest stays in the file.
+constexpr size_t kShownBytes = 256 * 1024;
 
 std::string NotebookPath() { return Paths::Combine(Paths::ProjectSavedDir(), "notebook.txt"); }
 
-std::string ReadNotebook() {
-  std::string text;
-  if (!FileHelper::LoadFileToString(text, NotebookPath())) text.clear();
-  return text;
+// The whole file; empty when there is none. False when a file is there but cannot be read, so
+// that a keep never writes over entries it could not see.
+bool ReadNotebook(std::string& text) {
+  const std::string path = NotebookPath();
+  if (FileHelper::LoadFileToString(text, path)) return true;
+  text.clear();
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  return status.type() == std::filesystem::file_type::not_found;  // ec then tells the same
+}
+
+// The newest entries that fit kShownBytes, cut after a whole line.
+std::string ShownEntries(const std::string& text) {
+  if (text.size() <= kShownBytes) return text;
+  const size_t cut = text.rfind('\n', kShownBytes);
+  if (cut != std::string::npos && cut > 0) return text.substr(0, cut);
+  size_t end = kShownBytes;  // one enormous line: cut before a UTF-8 continuation byte
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
 }
 
 // White space at both ends of an entry: blanks, tabs and line breaks.
@@ -54,7 +76,9 @@ std::shared_ptr<SButton> MakeCaptionButton(const std::string& caption, std::func
 }  // namespace
 
 void CVNDirector::OpenNotebook() {
-  const std::string earlier = ReadNotebook();
+  std::string earlier;
+  ReadNotebook(earlier);
+  earlier = ShownEntries(earlier);
   CVNDirector* self = this;
 
   auto question = SNew<STextBlock>();
@@ -67,6 +91,7 @@ void CVNDirector::OpenNotebook() {
       .ColorAndOpacity(LinearColor(0.40f, 0.38f, 0.40f, 1));
   auto box = SNew<SMultiLineEditableTextBox>();
   box->Font(CoreStyle::GetDefaultFont("Regular", 18)).AutoWrapText(true);
+  if (!NotebookUnsaved.empty()) box->SetText(NotebookUnsaved);
   auto buttons = SNew<SHorizontalBox>();
   buttons->AddSlot().AutoWidth().Content(MakeCaptionButton("keep it", [self] { self->CloseNotebook(true); }));
   buttons->AddSlot().AutoWidth().Padding(Margin(16, 0)).Content(MakeCaptionButton("close the notebook", [self] {
@@ -110,15 +135,7 @@ void CVNDirector::OpenNotebook() {
 void CVNDirector::CloseNotebook(bool keep) {
   if (keep && NotebookTextBox) {
     const std::string entry = TrimEntry(NotebookTextBox->GetText());
-    if (!entry.empty()) {
-      const std::string old = ReadNotebook();
-      std::string text = DateTime::Now().ToString("%b %d") + " \xC2\xB7 " + entry;
-      if (!old.empty()) text += "\n" + old;
-      // Written whole to a temporary and renamed over the old file, so a
-      // failed write leaves the earlier entries as they were.
-      FileHelper::SaveStringToFile(text, NotebookPath(), EncodingOptions::ForceUTF8);
-      TellNotebookClosed();
-    }
+    if (!entry.empty()) KeepEntry(entry);
   }
   if (NotebookWidget) GameViewportClient::RemoveViewportWidgetContent(NotebookWidget);
   NotebookWidget.reset();
@@ -130,6 +147,26 @@ void CVNDirector::CloseNotebook(bool keep) {
   if (CVNPlayer* player = Player.Get()) player->InputEnabled = true;
   State = 1;
   StateTime = 0;
+}
+
+void CVNDirector::KeepEntry(const std::string& entry) {
+  std::string old;
+  std::string text = DateTime::Now().ToString("%b %d") + " \xC2\xB7 " + entry;
+  bool kept = ReadNotebook(old);
+  if (kept) {
+    if (!old.empty()) text += "\n" + old;
+    // Written whole to a temporary and renamed over the old file, so a failed write leaves
+    // the earlier entries as they were.
+    kept = FileHelper::SaveStringToFile(text, NotebookPath(), EncodingOptions::ForceUTF8);
+  }
+  if (!kept) {
+    // Nothing is written over pages that could not be read; the entry waits for another try.
+    NotebookUnsaved = entry;
+    LineQueue.push_back({kUnsavedLine, 5.5f});
+    return;
+  }
+  NotebookUnsaved.clear();
+  TellNotebookClosed();
 }
 
 void CVNDirector::TellNotebookClosed() {

@@ -48,16 +48,12 @@ const char* const kExplanation =
 
 bool HasSwitch(const char* name) { return Parse::Param(CommandLine::Get(), name); }
 
-// The folder given with -CVNPhotos=, else the home's Pictures folder (USERPROFILE
-// on Windows, HOME elsewhere); empty when there is no home to look in.
+// The folder given with -CVNPhotos=, else the user's Pictures folder (the XDG
+// pictures folder here, HOME/Pictures when none is set).
 std::string PicturesFolder() {
   std::string given;
   if (Parse::Value(CommandLine::Get(), "CVNPhotos=", given) && !given.empty()) return given;
-  for (const char* name : {"USERPROFILE", "HOME"}) {
-    const char* home = std::getenv(name);
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/Pictures";
-  }
-  return {};
+  return Paths::UserPicturesDir();
 }
 
 // Every file below folder whose extension is ext (letter case ignored), in name

@@ -10,11 +10,12 @@
 
 #include "Core/Math/Quat.h"
 #include "Core/Math/Transform.h"
+#include "Core/Misc/Log.h"
 #include "Framework/CollisionQueryParams.h"
 #include "Framework/GameplayStatics.h"
 #include "Framework/HierarchicalInstancedStaticMeshComponent.h"
-#include "Framework/HitResult.h"
 #include "Framework/Pawn.h"
+#include "Framework/PhysicsScene.h"
 #include "Framework/SceneComponent.h"
 #include "Framework/World.h"
 
@@ -35,6 +36,19 @@ struct CellStream {
 };
 
 int32_t RoundHalfUp(float v) { return static_cast<int32_t>(std::floor(v + 0.5f)); }
+
+// Beyond these a field would look at more cells or trace more points than any frame can afford.
+constexpr float kMostCellsAcross = 64.0f;   // cells from the player's to the edge of the reach
+constexpr float kMostPointsAlong = 256.0f;  // grid points along a cell's side
+
+// A trace can only find grass ground inside the ground's bounds; the margin
+// covers collision shapes a little larger than what is drawn.
+constexpr double kGroundMargin = 100.0;
+
+bool InsideAny(const std::vector<Box2D>& boxes, double x, double y) {
+  return std::any_of(boxes.begin(), boxes.end(),
+                     [&](const Box2D& b) { return b.Min.X < x && x < b.Max.X && b.Min.Y < y && y < b.Max.Y; });
+}
 
 }  // namespace
 
@@ -82,10 +96,33 @@ double CVNGrassField::CellDistance(CellCoord Cell, const Vector& P) const {
   return std::max(0.0, std::sqrt((P.X - cx) * (P.X - cx) + (P.Y - cy) * (P.Y - cy)) - halfDiagonal);
 }
 
+bool CVNGrassField::CanGrow() {
+  const bool usable = std::isfinite(CellSize) && std::isfinite(Spacing) && std::isfinite(Far) && CellSize > 0 &&
+                      Spacing > 0 && Far / CellSize <= kMostCellsAcross && CellSize / Spacing <= kMostPointsAlong;
+  if (!usable && !bToldUnusable) {
+    bToldUnusable = true;
+    Log::Warning("%s: grass with CellSize %g, Spacing %g and Far %g would need too many cells or points; it grows none",
+                 GetName().c_str(), CellSize, Spacing, Far);
+  }
+  return usable;
+}
+
+std::vector<Box2D> CVNGrassField::FindGroundBoxes() const {
+  std::vector<Box2D> boxes;
+  for (Actor* actor : GetWorld()->GetActors()) {
+    if (!IsValid(actor) || !actor->ActorHasTag("GrassGround")) continue;
+    Vector origin, extent;
+    actor->GetActorBounds(false, origin, extent);
+    const double ex = extent.X + kGroundMargin, ey = extent.Y + kGroundMargin;
+    boxes.emplace_back(Vector2D(origin.X - ex, origin.Y - ey), Vector2D(origin.X + ex, origin.Y + ey));
+  }
+  return boxes;
+}
+
 void CVNGrassField::Tick(float DeltaSeconds) {
   Actor::Tick(DeltaSeconds);
   const Pawn* pawn = GameplayStatics::GetPlayerPawn(GetWorld(), 0);
-  if (pawn == nullptr || CellSize <= 0) return;
+  if (pawn == nullptr || !CanGrow()) return;
   const Vector P = pawn->GetActorLocation();
   const auto R = static_cast<int32_t>(std::ceil(Far / CellSize));
   const auto px = static_cast<int32_t>(std::floor(P.X / static_cast<double>(CellSize)));
@@ -118,12 +155,31 @@ void CVNGrassField::Tick(float DeltaSeconds) {
   std::sort(candidates.begin(), candidates.end(),
             [](const Candidate& a, const Candidate& b) { return a.Dist < b.Dist; });
   const size_t budget = static_cast<size_t>(std::max(Cells.empty() ? 400 : CellsPerFrame, 0));
-  for (size_t i = 0; i < std::min(budget, candidates.size()); ++i) BuildCell(candidates[i].Cell, candidates[i].Dist);
+  const size_t count = std::min(budget, candidates.size());
+  if (count == 0) return;
+  const std::vector<Box2D> grounds = FindGroundBoxes();
+  for (size_t i = 0; i < count; ++i) BuildCellOn(candidates[i].Cell, candidates[i].Dist, grounds);
 }
 
 void CVNGrassField::BuildCell(CellCoord Cell, float Distance) {
+  if (!CanGrow()) {
+    Cells.try_emplace(Cell);
+    return;
+  }
+  BuildCellOn(Cell, Distance, FindGroundBoxes());
+}
+
+void CVNGrassField::BuildCellOn(CellCoord Cell, float Distance, const std::vector<Box2D>& AllGrounds) {
   std::vector<HierarchicalInstancedStaticMeshComponent*>& built = Cells[Cell];
   if (Meshes.empty()) return;
+  // Only the grounds that reach into this cell can take its grass; a cell that none reaches stays empty.
+  const double x0 = static_cast<double>(Cell.first) * CellSize, y0 = static_cast<double>(Cell.second) * CellSize;
+  const Box2D area(Vector2D(x0, y0), Vector2D(x0 + CellSize, y0 + CellSize));
+  std::vector<Box2D> grounds;
+  std::copy_if(AllGrounds.begin(), AllGrounds.end(), std::back_inserter(grounds), [&](const Box2D& g) {
+    return g.Min.X <= area.Max.X && area.Min.X <= g.Max.X && g.Min.Y <= area.Max.Y && area.Min.Y <= g.Max.Y;
+  });
+  if (grounds.empty() && bSkipBareGround) return;
   const float density = Distance < 0.3f * Far    ? 1.0f
                         : Distance < 0.55f * Far ? 0.6f
                         : Distance < 0.8f * Far  ? 0.35f
@@ -134,6 +190,7 @@ void CVNGrassField::BuildCell(CellCoord Cell, float Distance) {
   const Pawn* pawn = GameplayStatics::GetPlayerPawn(GetWorld(), 0);
   CollisionQueryParams params("CVNGrass", false);
   if (pawn != nullptr) params.AddIgnoredActor(pawn);
+  PhysicsScene::LineTraceBatch traces(*GetWorld()->GetSubsystem<PhysicsScene>(), ECollisionChannel::Visibility, params);
   const Vector up(0, 0, 1);
   std::vector<std::vector<Transform>> perMesh(Meshes.size());
   for (int32_t i = 0; i < n; ++i) {
@@ -143,18 +200,13 @@ void CVNGrassField::BuildCell(CellCoord Cell, float Distance) {
       if (r1 > density) continue;
       const double gx = static_cast<double>((static_cast<float>(i) + 0.5f) * Spacing + cx * CellSize);
       const double gy = static_cast<double>((static_cast<float>(j) + 0.5f) * Spacing + cy * CellSize);
-      const bool kept = std::none_of(NoGrassBoxes.begin(), NoGrassBoxes.end(), [&](const Box2D& b) {
-        return b.Min.X < gx && gx < b.Max.X && b.Min.Y < gy && gy < b.Max.Y;
-      });
-      if (!kept) continue;
+      if (InsideAny(NoGrassBoxes, gx, gy)) continue;
       const float x = (static_cast<float>(i) + 0.1f + 0.8f * r2) * Spacing + cx * CellSize;
       const float y = (static_cast<float>(j) + 0.1f + 0.8f * r3) * Spacing + cy * CellSize;
-      HitResult hit;
-      if (!GetWorld()->LineTraceSingleByChannel(hit, Vector(x, y, 200000), Vector(x, y, -200000),
-                                                ECollisionChannel::Visibility, params)) {
-        continue;
-      }
-      const Actor* ground = hit.GetActor();
+      if (bSkipBareGround && !InsideAny(grounds, x, y)) continue;
+      if (!traces.Trace(Vector(x, y, 200000), Vector(x, y, -200000))) continue;
+      const CollisionQueryHit& hit = traces.GetHit();
+      const Actor* ground = traces.GetHitActor();
       if (ground == nullptr || !ground->ActorHasTag("GrassGround")) continue;
       if (hit.ImpactNormal.Z < static_cast<double>(0.55f)) continue;
       const Vector leaning = (up + (hit.ImpactNormal - up) * 0.6).GetSafeNormal();

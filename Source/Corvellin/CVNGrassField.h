@@ -41,4 +41,16 @@ class CVNGrassField : public Actor {
   std::map<CellCoord, std::vector<HierarchicalInstancedStaticMeshComponent*>> Cells;
   std::vector<Box2D> NoGrassBoxes;
   MaterialInstanceDynamic* MID = nullptr;
+
+  // Points outside every grass ground's bounds are not traced (the traces
+  // could find no grass ground there); off only to compare layouts.
+  bool bSkipBareGround = true;
+
+ private:
+  // False, said once, for a cell size, spacing or reach that would make too many cells or points.
+  bool CanGrow();
+  // The bounds of the level's grass grounds, a margin added.
+  std::vector<Box2D> FindGroundBoxes() const;
+  void BuildCellOn(CellCoord Cell, float Distance, const std::vector<Box2D>& AllGrounds);
+  bool bToldUnusable = false;
 };

@@ -80,11 +80,12 @@ void CVNHUD::DrawHUD() {
 
   if (d.TitleAlpha > kVisible) DrawTitleBlock(d, h);
   if (d.QuestionAlpha > kVisible && !d.HideText) {
-    const int32_t length = static_cast<int32_t>(d.Question.size());
+    // Counted in characters, so a typed accent is never cut in half.
+    const int32_t length = Str::Utf8Length(d.Question);
     const int32_t n = std::clamp(d.QuestionVisibleChars, 0, length);
     const LinearColor color = d.QuestionStreets ? LinearColor(0.78f, 0.86f, 0.95f, d.QuestionAlpha * 0.85f)
                                                 : LinearColor(1, 0.95f, 0.86f, d.QuestionAlpha * 0.88f);
-    DrawCentered(d.Question.substr(0, static_cast<size_t>(n)), 0.83f * h, 0.0014351851f * h, color, font);
+    DrawCentered(Str::Utf8Left(d.Question, n), 0.83f * h, 0.0014351851f * h, color, font);
   }
   if (d.LineAlpha > kVisible)
     DrawCentered(d.CurrentLine, 0.74f * h, 0.0019444444f * h, LinearColor(1, 1, 1, d.LineAlpha), font);

@@ -1,5 +1,7 @@
 // The mixer: seamless loops, pitch, the low-pass filter, attenuation, pause and recording.
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,20 @@ TEST(AudioMixer, PrimaryVolumeScalesTheOutput) {
   half.SetPrimaryVolume(0.5f);
   const std::vector<float> a = Render(full, 2000), b = Render(half, 2000);
   for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(b[i], 0.5f * a[i], 1e-6);
+}
+
+TEST(AudioMixer, ABrokenVoiceNeverPutsANaNIntoTheMix) {
+  AudioMixer mixer;
+  auto good = Tone(440, kRate, kRate);
+  auto broken = std::make_unique<SoundWave>();
+  std::vector<float> bad(4800, std::nanf(""));
+  bad[10] = std::numeric_limits<float>::infinity();
+  broken->SetSamples(std::move(bad), kRate);
+  mixer.Play({.Sound = good.get()});
+  mixer.Play({.Sound = broken.get(), .bLowPass = true, .LowPassFrequency = 800.0f});
+  const std::vector<float> out = Render(mixer, 4800);
+  for (const float v : out) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_GT(Rms(out, 0), 0.2) << "the good voice is still heard";
 }
 
 }  // namespace

@@ -199,4 +199,72 @@ TEST_F(ConfigCacheIniTest, FailedFlushKeepsValuesInMemoryAndReportsFalse) {
   EXPECT_TRUE(fps);
   EXPECT_TRUE(fs::is_directory(Ini));
 }
+// One stray byte costs its own line, never the file: the other settings survive, and the
+// first save keeps the file as it was beside it.
+TEST_F(ConfigCacheIniTest, ABadLineIsSkippedAndTheFileIsCopiedBesideBeforeASave) {
+  const std::string good = "[/Script/Engine.GameUserSettings]\nFrameRateLimit=60\n[CVN]\nHousePhotos=1\n";
+  auto utf16 = [](const std::string& text, bool bigEndian) {
+    std::string out;
+    for (const char c : text) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    bool Copied;
+  };
+  const std::vector<Case> cases = {
+      {"a NUL byte", "; note\n" + std::string("Junk=\0\n", 7) + good, true},
+      {"a Latin-1 comment", "; caf\xE9 au lait\n" + good, true},
+      {"UTF-16 LE without a mark", utf16(good, false), false},
+      {"UTF-16 BE without a mark", utf16(good, true), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(Dir + "/Config");
+    ASSERT_TRUE(FileHelper::SaveBytesToFile(c.Bytes.data(), c.Bytes.size(), Ini));
+    FConfigCacheIni config;
+    int32_t fps = 0, photos = 0;
+    EXPECT_TRUE(config.GetInt("/Script/Engine.GameUserSettings", "FrameRateLimit", fps, Ini));
+    EXPECT_TRUE(config.GetInt("CVN", "HousePhotos", photos, Ini));
+    EXPECT_EQ(fps, 60);
+    EXPECT_EQ(photos, 1);
+    config.SetInt("CVN", "HousePhotos", 0, Ini);
+    ASSERT_TRUE(config.Flush(Ini));
+    std::vector<uint8_t> copy;
+    EXPECT_EQ(FileHelper::LoadFileToBytes(copy, Ini + ".unreadable"), c.Copied);
+    if (c.Copied) {
+      EXPECT_EQ(std::string(copy.begin(), copy.end()), c.Bytes);
+    }
+    FConfigCacheIni fresh;
+    EXPECT_TRUE(fresh.GetInt("/Script/Engine.GameUserSettings", "FrameRateLimit", fps, Ini));
+    EXPECT_EQ(fps, 60);
+  }
+  // A second damaged file never replaces the first copy.
+  const std::string again = "; \xFF\n[CVN]\nHousePhotos=1\n";
+  ASSERT_TRUE(FileHelper::SaveBytesToFile(again.data(), again.size(), Ini));
+  ASSERT_TRUE(FileHelper::SaveBytesToFile("first", 5, Ini + ".unreadable"));
+  FConfigCacheIni config;
+  config.SetInt("CVN", "HousePhotos", 0, Ini);
+  ASSERT_TRUE(config.Flush(Ini));
+  std::string first;
+  std::vector<uint8_t> second;
+  FileHelper::LoadFileToString(first, Ini + ".unreadable");
+  EXPECT_EQ(first, "first");
+  ASSERT_TRUE(FileHelper::LoadFileToBytes(second, Ini + ".unreadable-1"));
+  EXPECT_EQ(std::string(second.begin(), second.end()), again);
+}
+
+// A file that is there but cannot be read at all is never written over.
+TEST_F(ConfigCacheIniTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  fs::create_directories(Dir + "/elsewhere");
+  fs::create_directories(Dir + "/Config");
+  fs::create_directory_symlink(Dir + "/elsewhere", Ini);
+  Config.SetInt("CVN", "HousePhotos", 1, Ini);
+  EXPECT_FALSE(Config.Flush(Ini));
+  EXPECT_TRUE(fs::is_symlink(Ini));
+  int32_t photos = 0;
+  EXPECT_TRUE(Config.GetInt("CVN", "HousePhotos", photos, Ini));
+  EXPECT_EQ(photos, 1) << "the choice holds in memory";
+}
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Core/IO/FileHelper.h"
@@ -198,5 +200,41 @@ TEST_F(IOFileHelperTest, BytesRoundTrip) {
   Bytes back;
   ASSERT_TRUE(FileHelper::LoadFileToBytes(back, path));
   EXPECT_EQ(back, payload);
+}
+// Temporaries left by a killed run go at start, also below the folder; those of a game still
+// running and files that only look alike stay. A save beside any of them still succeeds.
+TEST_F(IOFileHelperTest, StaleTemporariesOfOursAreRemovedAndNeverBlockASave) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const pid_t alive = ::fork();
+  if (alive == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string self = std::to_string(::getpid());
+  const std::string gone = std::to_string(dead), running = std::to_string(alive);
+  fs::create_directories(Dir / "Shots");
+  const std::vector<std::pair<std::string, bool>> files = {
+      {"notebook.txt.tmp-" + gone + "-0123456789abcdef", false},
+      {"notebook.txt.tmp-" + self + "-7", false},  // an older run with the same process id
+      {"Shots/frame_3.png.tmp-" + gone + "-00000000000000ff", false},
+      {"settings.txt.tmp-" + running + "-00000000000000aa", true},
+      {"notes.tmp-x-1", true},
+      {"notebook.txt.tmp-" + gone + "-", true},
+      {"notebook.txt.tmp-" + gone + "-XYZ", true},
+      {"notebook.txt", true},
+  };
+  for (const auto& [name, stays] : files) std::ofstream(Dir / name) << "old";
+  EXPECT_EQ(FileHelper::RemoveStaleTempFiles(Dir.string()), 3u);
+  ::kill(alive, SIGKILL);
+  ::waitpid(alive, nullptr, 0);
+  for (const auto& [name, stays] : files) EXPECT_EQ(fs::exists(Dir / name), stays) << name;
+
+  EXPECT_TRUE(FileHelper::SaveStringToFile("new", PathOf("notebook.txt")));
+  std::string text;
+  ASSERT_TRUE(FileHelper::LoadFileToString(text, PathOf("notebook.txt")));
+  EXPECT_EQ(text, "new");
+  EXPECT_EQ(FileHelper::RemoveStaleTempFiles((Dir / "missing").string()), 0u);
 }
 }  // namespace

@@ -1,7 +1,6 @@
 // Folder locations (Saved folder, Pictures folder) and the small path helpers.
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,32 +8,11 @@
 
 #include "Core/IO/FileHelper.h"
 #include "Core/IO/Paths.h"
+#include "Support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : Name(name) {
-    if (const char* old = std::getenv(name)) Old = old;
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (Old)
-      ::setenv(Name.c_str(), Old->c_str(), 1);
-    else
-      ::unsetenv(Name.c_str());
-  }
-
- private:
-  std::string Name;
-  std::optional<std::string> Old;
-};
-
 class IOPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -183,3 +183,21 @@ TEST(RandomStreams, RangesStayInsideTheirBounds) {
   std::srand(11);
   EXPECT_EQ(Math::FRand(), static_cast<float>(first) / 32767.0f);
 }
+
+TEST(RandomSeed, AFixedSeedRepeatsTheRandomChoicesAndTheClockVariesThem) {
+  auto draws = [] {
+    std::vector<float> out;
+    for (int i = 0; i < 8; ++i) out.push_back(Math::FRand());
+    return out;
+  };
+  EXPECT_EQ(Math::SeedRandom(12345u), 12345u);
+  const std::vector<float> first = draws();
+  Math::SeedRandom(12345u);
+  EXPECT_EQ(draws(), first);
+
+  const uint32_t a = Math::SeedRandom(std::nullopt);
+  const std::vector<float> fromClockA = draws();
+  const uint32_t b = Math::SeedRandom(std::nullopt);
+  EXPECT_NE(a, b);
+  EXPECT_NE(draws(), fromClockA);
+}

@@ -1,15 +1,19 @@
 // The PNG reader of the end-to-end tests.
 #include "ShotImage.h"
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include "Core/IO/FileHelper.h"
+#include "Render/ImageFile.h"
 
 bool LoadImage(const std::filesystem::path& path, Image& out) {
-  int channels = 0;
-  unsigned char* data = stbi_load(path.string().c_str(), &out.W, &out.H, &channels, 3);
-  if (data == nullptr) return false;
-  out.Pixels.assign(data, data + static_cast<size_t>(out.W) * static_cast<size_t>(out.H) * 3);
-  stbi_image_free(data);
+  std::vector<uint8_t> bytes;
+  DecodedImage image;
+  if (!FileHelper::LoadFileToBytes(bytes, path.string()) || !ImageFile::Decode(bytes, int64_t{1} << 28, image))
+    return false;
+  out.W = image.Width;
+  out.H = image.Height;
+  out.Pixels.clear();
+  out.Pixels.reserve(image.Rgba.size() / 4 * 3);
+  for (size_t i = 0; i < image.Rgba.size(); i += 4)
+    out.Pixels.insert(out.Pixels.end(), &image.Rgba[i], &image.Rgba[i + 3]);
   return true;
 }

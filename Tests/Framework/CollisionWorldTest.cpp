@@ -3,9 +3,11 @@
 // actors and degenerate meshes.
 #include <gtest/gtest.h>
 
+#include "Framework/Character.h"
 #include "Framework/CollisionQueryParams.h"
 #include "Framework/HitResult.h"
 #include "Framework/PhysicsScene.h"
+#include "Framework/PlayerController.h"
 #include "Framework/StaticMeshActor.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Render/StaticMesh.h"
@@ -100,6 +102,41 @@ TEST_F(CollisionWorldTest, DegenerateMeshesAreSkipped) {
   HitResult hit;
   EXPECT_FALSE(TraceX(hit));
   EXPECT_FALSE(TraceX(hit, CollisionQueryParams("Complex", true)));
+}
+
+// A level of a floor and a wall across +x whose profile the level file sets;
+// a character walks at the wall.
+TEST(LevelCollisionProfile, ALevelsNoCollisionWallBlocksNeitherTracesNorThePawn) {
+  struct Case {
+    const char* Profile;
+    bool bBlocks;
+  };
+  for (const Case& c : {Case{"NoCollision", false}, Case{"BlockAll", true}}) {
+    SCOPED_TRACE(c.Profile);
+    TestWorld world;
+    world.Load("/Game/Tests/Profiles", std::string(R"({"actors": [
+      {"class": "StaticMeshActor", "name": "Floor", "location": [0, 0, -50], "scale": [100, 100, 1],
+       "components": {"StaticMeshComponent": {"StaticMesh": "/Engine/BasicShapes/Cube"}}},
+      {"class": "StaticMeshActor", "name": "Wall", "location": [300, 0, 100], "scale": [0.5, 20, 2],
+       "components": {"StaticMeshComponent": {"StaticMesh": "/Engine/BasicShapes/Cube",
+                                             "CollisionProfileName": ")") +
+                                           c.Profile + R"("}}}]})");
+    HitResult hit;
+    const bool traced = world.GetWorld()->LineTraceSingleByChannel(hit, Vector(0, 0, 100), Vector(1000, 0, 100),
+                                                                   ECollisionChannel::Visibility,
+                                                                   CollisionQueryParams::DefaultQueryParam);
+    EXPECT_EQ(traced, c.bBlocks);
+
+    auto* walker = world.GetWorld()->SpawnActor<Character>(nullptr, Transform(Vector(0, 0, 95)));
+    ASSERT_NE(walker, nullptr);
+    if (Pawn* old = world.GetPawn()) old->Destroy();
+    world.GetPlayerController()->Possess(walker);
+    for (int i = 0; i < 180; ++i) {
+      walker->AddMovementInput(Vector(1, 0, 0), 1.0f);
+      world.Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(walker->GetActorLocation().X < 300, c.bBlocks) << walker->GetActorLocation().X;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Character movement in small levels built in code: walking speed, steps,
 // slopes, jumping, wall sliding, fast falls and a level without a floor.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,40 @@ TEST_F(MovementTest, DisabledAndFlyingModes) {
   Walk(Vector(0, 0, 1), 1.0f);
   EXPECT_GT(Char->GetActorLocation().Z, at.Z + 100);
   EXPECT_TRUE(Move->IsFlying());
+}
+
+// Walking off the edge of a table, square or rounded, in every direction: the pawn
+// may slow at the rim but always ends on the floor far below, never hanging on it.
+TEST_F(MovementTest, WalksOffSharpAndRoundedRimsInEveryDirection) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<double, double>> Profile;  // top at z 0, radius 400
+  };
+  std::vector<std::pair<double, double>> rounded{{0, 0}};
+  for (int k = 0; k <= 8; ++k) {
+    const double a = (3.14159265358979323846 / 2) * k / 8;  // a quarter round of 60 cm
+    rounded.emplace_back(340 + 60 * std::sin(a), -60 + 60 * std::cos(a));
+  }
+  rounded.insert(rounded.end(), {{400, -400}, {0, -400}});
+  const Case cases[] = {{"cylinder", {{0, 0}, {400, 0}, {400, -400}, {0, -400}}}, {"rounded rim", rounded}};
+  AddBox(Vector(0, 0, -1050), Vector(5000, 5000, 50));  // the floor, its top 10 m below
+  for (const Case& c : cases) {
+    auto* table = World.GetWorld()->SpawnActor<StaticMeshActor>(nullptr, Transform(Vector()));
+    table->GetStaticMeshComponent()->SetStaticMesh(MakeRevolvedMesh(c.Profile, 48));
+    for (int d = 0; d < 36; ++d) {
+      const double yaw = d * 10.0 + 3.0;  // off the mesh's own seams
+      const Vector dir(std::cos(yaw * 3.14159265358979323846 / 180), std::sin(yaw * 3.14159265358979323846 / 180), 0);
+      Char->SetActorLocation(Vector(0, 0, kHalfHeight + 5), false, nullptr, true);
+      Move->Velocity = Vector();
+      Move->SetMovementMode(MovementMode::Falling);
+      World.StepSeconds(0.3f);
+      ASSERT_TRUE(Move->IsMovingOnGround()) << c.Name;
+      Walk(dir, 6.0f);
+      EXPECT_TRUE(Move->IsMovingOnGround()) << c.Name << " yaw " << yaw;
+      EXPECT_NEAR(BaseZ(), -1000, 3.0) << c.Name << " yaw " << yaw;
+    }
+    table->Destroy();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Corvellin/CVNDayCycle.h"
+#include "Corvellin/CVNGrassField.h"
 #include "Corvellin/CVNSoundscape.h"
 #include "Corvellin/CVNSpot.h"
 #include "DirectorTestSupport.h"
@@ -42,6 +43,34 @@ TEST_F(DirectorArrival, FellArrivesLyingInTheDarkForTheLanding) {
   EXPECT_FLOAT_EQ(Director->TitleAlpha, 0.0f);
   EXPECT_FLOAT_EQ(Director->FadeTarget, 1.0f);
   EXPECT_FALSE(Player->InputEnabled);
+}
+
+TEST_F(DirectorArrival, ASwitchOpensItsLevelBeforeTheHillsGrassFillsACell) {
+  struct Case {
+    const char* Switch;
+    const char* Map;
+  };
+  for (const Case& c : {Case{"-City", "RainTest"}, Case{"-Pasture", "Pasture"}, Case{"-Poolrooms", "Poolrooms"},
+                        Case{"-RedHills", "RedHills"}}) {
+    SCOPED_TRACE(c.Switch);
+    CVNDirector::FirstBeginPlayDone = false;
+    MakeWorld(std::string("-CVNTest ") + c.Switch);
+    Engine& engine = World->GetEngine();
+    int hillCells = -1;
+    auto chained = engine.OnWorldTearDown;
+    engine.OnWorldTearDown = [&](::World& w) {
+      if (hillCells < 0) {
+        const auto fields = w.GetActorsOfClass<CVNGrassField>();
+        hillCells = fields.empty() ? -2 : static_cast<int>(fields.front()->Cells.size());
+      }
+      if (chained) chained(w);
+    };
+    World->LoadContent("/Game/Hill/Hill");
+    Step();
+    EXPECT_EQ(World->GetWorld()->GetMapName(), c.Map);
+    EXPECT_EQ(hillCells, 0) << "the hill's grass waited for nothing";
+    engine.OnWorldTearDown = chained;
+  }
 }
 
 TEST_F(DirectorArrival, PastureSwitchOpensThePastureOnceThenTheHillStaysTheHill) {

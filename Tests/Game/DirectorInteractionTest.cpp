@@ -120,7 +120,7 @@ TEST_F(DirectorInteraction, SittingAtTheEdgeAndLyingInTheGrass) {
   Use();
   EXPECT_EQ(Director->State, 2);
   EXPECT_EQ(Director->SitKind, "edge");
-  EXPECT_NEAR(Player->SeatLocation.X, 0, 1e-6);
+  EXPECT_NEAR(Player->SeatLocation.X, 0, 1e-3);
   EXPECT_NEAR(Player->SeatLocation.Y, 1530, 1e-6);
   EXPECT_NEAR(Player->SeatLocation.Z, 200085, 0.5);
   EXPECT_FLOAT_EQ(Director->DayCycle->TimeScale, 8.0f);

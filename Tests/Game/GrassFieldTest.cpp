@@ -134,3 +134,64 @@ TEST_F(GrassFieldTest, TheDrawDistanceSettingGivesEveryFieldItsReach) {
     for (auto* c : components) EXPECT_EQ(c->InstanceEndCullDistance, 5250);
   }
 }
+
+// The hill's first fill traces only where its grass ground lies; every cell it
+// builds must come out as tracing all of its points would have made it.
+TEST(GrassFieldOnTheHill, SkippingBareGroundLeavesEveryCellAsFullTracingBuildsIt) {
+  TestWorld test;
+  test.LoadContent("/Game/Hill/Hill");
+  test.Step();
+  auto* field = test.Find<CVNGrassField>();
+  ASSERT_NE(field, nullptr);
+  ASSERT_GT(field->Cells.size(), 100u);
+  const Vector P = test.GetPawn()->GetActorLocation();
+  auto layout = [&](CVNGrassField::CellCoord cell) {
+    std::vector<Transform> out;
+    for (auto* c : field->Cells.at(cell)) {
+      for (int i = 0; i < c->GetInstanceCount(); ++i) {
+        out.emplace_back();
+        c->GetInstanceTransform(i, out.back(), true);
+      }
+      c->DestroyComponent();
+    }
+    field->Cells.erase(cell);
+    return out;
+  };
+  std::vector<CVNGrassField::CellCoord> cells;
+  for (const auto& [cell, components] : field->Cells) cells.push_back(cell);
+  int grown = 0;
+  field->bSkipBareGround = false;
+  for (const CVNGrassField::CellCoord& cell : cells) {
+    const std::vector<Transform> skipped = layout(cell);
+    field->BuildCell(cell, static_cast<float>(field->CellDistance(cell, P)));
+    const std::vector<Transform> traced = layout(cell);
+    ASSERT_EQ(skipped.size(), traced.size()) << cell.first << ", " << cell.second;
+    for (size_t i = 0; i < traced.size(); ++i) EXPECT_TRUE(skipped[i].Equals(traced[i], 0.0)) << i;
+    grown += skipped.empty() ? 0 : 1;
+  }
+  EXPECT_GT(grown, 0) << "some cells hold grass";
+}
+
+TEST_F(GrassFieldTest, ASpacingOrCellSizeThatWouldMakeTooManyPointsOrCellsGrowsNothingAndSaysSoOnce) {
+  struct Case {
+    float CellSize;
+    float Spacing;
+  };
+  for (const Case& c : {Case{400, 0}, Case{400, -10}, Case{400, 0.001f}, Case{0.01f, 100}, Case{-400, 100}}) {
+    SCOPED_TRACE(testing::Message() << c.CellSize << " / " << c.Spacing);
+    TestWorld test;
+    test.Load("/Game/Tests/Grass", kLevel);
+    auto* field = test.Find<CVNGrassField>();
+    ASSERT_NE(field, nullptr);
+    field->CellSize = c.CellSize;
+    field->Spacing = c.Spacing;
+    testing::internal::CaptureStderr();
+    test.Step(1.0f / 60.0f, 3);
+    field->BuildCell({0, 0}, 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (size_t at = said.find("grows none"); at != std::string::npos; at = said.find("grows none", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+    for (const auto& [cell, components] : field->Cells) EXPECT_TRUE(components.empty());
+  }
+}

@@ -211,14 +211,27 @@ TEST_F(HUDTest, StateGates) {
   }
 }
 
-TEST_F(HUDTest, QuestionTypesAndIsHiddenByHideText) {
+TEST_F(HUDTest, QuestionTypesByCharactersAndIsHiddenByHideText) {
   Director->QuestionAlpha = 1;
-  Director->Question = "What did you keep?";
-  const std::pair<int32_t, std::string> cases[] = {{-3, ""}, {4, "What"}, {99, "What did you keep?"}};
-  for (const auto& [chars, shown] : cases) {
-    Director->QuestionVisibleChars = chars;
-    EXPECT_NE(Draw().FindText(shown), nullptr) << chars;
+  struct Case {
+    const char* Question;
+    int32_t Chars;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"What did you keep?", -3, ""},
+      {"What did you keep?", 4, "What"},
+      {"What did you keep?", 99, "What did you keep?"},
+      {"D\xC3\xA9j\xC3\xA0 vu?", 4, "D\xC3\xA9j\xC3\xA0"},  // accents are one character each
+      {"D\xC3\xA9j\xC3\xA0 vu?", 2, "D\xC3\xA9"},
+      {"D\xC3\xA9j\xC3\xA0 vu?", 8, "D\xC3\xA9j\xC3\xA0 vu?"},
+  };
+  for (const Case& c : cases) {
+    Director->Question = c.Question;
+    Director->QuestionVisibleChars = c.Chars;
+    EXPECT_NE(Draw().FindText(c.Shown), nullptr) << c.Question << " " << c.Chars;
   }
+  Director->Question = "What did you keep?";
   Director->HideText = true;
   Director->State = 3;
   EXPECT_EQ(Draw().FindText("What did you keep?"), nullptr);

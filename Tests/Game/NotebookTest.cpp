@@ -1,5 +1,8 @@
 // The notebook: typing into the box as a player does, entries trimmed and
 // stacked newest first in UTF-8 with the mark, the closing line once per level.
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "Core/Misc/DateTime.h"
@@ -8,6 +11,8 @@
 #include "UI/SMultiLineEditableTextBox.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kMark = "\xEF\xBB\xBF";
 const std::string kDot = " \xC2\xB7 ";
@@ -95,6 +100,52 @@ TEST_F(NotebookTest, AnUnwritableSavedFolderLeavesTheNotebookWorking) {
   director->CloseNotebook(true);
   EXPECT_EQ(director->State, 1);
   EXPECT_EQ(director->LineQueue.size(), 1u);
+}
+
+// A notebook that is there but cannot be read is never written over: the entry waits in
+// memory, the player is told it was not kept, and the next opening offers it again.
+TEST_F(NotebookTest, AnUnreadableNotebookIsNeverWrittenOver) {
+  const fs::path file = fs::path(World.SavedDir()) / "notebook.txt";
+  const fs::path elsewhere = fs::path(World.SavedDir()) / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, file);  // opens, but reads fail
+  Keep("  written while the disk was failing ");
+  EXPECT_TRUE(fs::is_symlink(file)) << "the old notebook was replaced";
+  ASSERT_EQ(Director->LineQueue.size(), 1u);
+  EXPECT_EQ(Director->LineQueue[0].Text.find("The page stays with you."), std::string::npos);
+  EXPECT_EQ(Director->State, 1);
+
+  fs::remove(file);
+  World.WriteSaved("notebook.txt", kMark + "Mar 07 \xC2\xB7 older");
+  Director->OpenNotebook();
+  EXPECT_EQ(Director->NotebookTextBox->GetText(), "written while the disk was failing");
+  Click("keep it");
+  EXPECT_EQ(World.ReadSaved("notebook.txt"),
+            kMark + Label() + kDot + "written while the disk was failing\nMar 07 \xC2\xB7 older");
+  ASSERT_EQ(Director->LineQueue.size(), 2u);
+  EXPECT_NE(Director->LineQueue[1].Text.find("The page stays with you."), std::string::npos);
+  Director->OpenNotebook();
+  EXPECT_EQ(Director->NotebookTextBox->GetText(), "") << "a kept entry is not offered again";
+}
+
+// A notebook of several MiB shows its newest part only, cut after a whole entry line, and a
+// keep still carries every byte of it into the file.
+TEST_F(NotebookTest, ALargeNotebookShowsItsNewestPartAndKeepsAll) {
+  std::string big;
+  for (int i = 0; big.size() < 3u << 20; ++i) big += "Jan 01 \xC2\xB7 entry number " + std::to_string(i) + "\n";
+  big += "Jan 01 \xC2\xB7 the oldest";
+  World.WriteSaved("notebook.txt", kMark + big);
+  Director->OpenNotebook();
+  const std::vector<std::string> drawn = DrawnTexts();
+  auto shown = [&](const std::string& t) { return std::find(drawn.begin(), drawn.end(), t) != drawn.end(); };
+  EXPECT_TRUE(shown("Jan 01 \xC2\xB7 entry number 0"));
+  EXPECT_FALSE(shown("Jan 01 \xC2\xB7 the oldest"));
+  size_t bytes = 0;
+  for (const std::string& t : drawn) bytes += t.size();
+  EXPECT_LT(bytes, 300u * 1024);
+  Director->NotebookTextBox->SetText("new");
+  Director->CloseNotebook(true);
+  EXPECT_EQ(World.ReadSaved("notebook.txt"), kMark + Label() + kDot + "new\n" + big);
 }
 
 }  // namespace

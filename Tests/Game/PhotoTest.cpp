@@ -19,6 +19,7 @@
 #include "Render/MaterialInstanceDynamic.h"
 #include "Render/StaticMesh.h"
 #include "Render/Texture2D.h"
+#include "Support/ScopedEnv.h"
 #include "UI/SButton.h"
 #include "UI/STextBlock.h"
 
@@ -291,18 +292,40 @@ TEST_F(PhotoTest, AnEmptyFolderChangesNothingAndIsSearchedAgainLater) {
   EXPECT_NE(SlotMaterials(), painted);
 }
 
-TEST_F(PhotoTest, WithoutTheSwitchTheHomesPicturesFolderIsSearched) {
-  const char* keepHome = std::getenv("HOME");
-  const std::string home = keepHome != nullptr ? keepHome : "";
-  ::setenv("HOME", Pictures.Dir.string().c_str(), 1);
-  ::setenv("USERPROFILE", "", 1);  // set but empty: HOME counts
-  Pictures.Png("Pictures/mine.png", 320, 240);
-  Pictures.Png("elsewhere.png", 320, 240);
-  MakeWorld("-CVNTest -CVNPhotosYes");
-  EnterHouse();
-  ::setenv("HOME", home.c_str(), 1);
-  ::unsetenv("USERPROFILE");
-  EXPECT_EQ(Director->YourPhotos.size(), 1u);
+// Without the switch the user's Pictures folder is searched: the XDG pictures
+// folder from the environment or user-dirs.dirs, else HOME/Pictures.
+TEST_F(PhotoTest, WithoutTheSwitchTheUsersPicturesFolderIsSearched) {
+  struct Case {
+    const char* Name;
+    const char* XdgPictures;  // relative to the fixture folder; null leaves it unset
+    const char* UserDirs;     // the user-dirs.dirs line; null writes no file
+  };
+  const Case cases[] = {
+      {"home", nullptr, nullptr},
+      {"environment", "Bilder", "XDG_PICTURES_DIR=\"$HOME/Elsewhere\""},
+      {"user dirs file", nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\""},
+  };
+  // Told apart by width: HOME/Pictures 320, the XDG folder 400, the others 480.
+  Pictures.Png("Pictures/home.png", 320, 240);
+  Pictures.Png("Bilder/xdg.png", 400, 300);
+  Pictures.Png("Elsewhere/other.png", 480, 360);
+  Pictures.Png("loose.png", 480, 360);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string xdg = c.XdgPictures != nullptr ? (Pictures.Dir / c.XdgPictures).string() : "";
+    const ScopedEnv home("HOME", Pictures.Dir.string().c_str());
+    const ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    const ScopedEnv pictures("XDG_PICTURES_DIR", c.XdgPictures != nullptr ? xdg.c_str() : nullptr);
+    fs::remove(Pictures.Dir / ".config/user-dirs.dirs");
+    if (c.UserDirs != nullptr) {
+      fs::create_directories(Pictures.Dir / ".config");
+      std::ofstream(Pictures.Dir / ".config/user-dirs.dirs") << c.UserDirs << "\n";
+    }
+    MakeWorld("-CVNTest -CVNPhotosYes");
+    EnterHouse();
+    ASSERT_EQ(Director->YourPhotos.size(), 1u);
+    EXPECT_EQ(Director->YourPhotos[0]->GetSizeX(), c.XdgPictures != nullptr || c.UserDirs != nullptr ? 400 : 320);
+  }
 }
 
 TEST_F(PhotoTest, ScreenshotsAndFilesOfTheWrongSizeAreLeftOut) {

@@ -11,6 +11,8 @@
 #include "Corvellin/CVNDirector.h"
 #include "Net/HttpModule.h"
 #include "Net/LocalServer.h"
+#include "Net/RecordingOpener.h"
+#include "Render/NullCanvas.h"
 #include "TestWorld.h"
 
 namespace {
@@ -46,6 +48,34 @@ class VersionTest : public ::testing::Test {
 
   LocalServer Server;
 };
+
+// The whole path a player meets: the shipped hill begins play, asks the server
+// once, the title screen shows the notice and U opens the page.
+TEST_F(VersionTest, TheHillsBeginPlayAsksOnceAndUOpensThePage) {
+  Server.Answer("/version.json", 200, R"({"build": )" + Build(1) + R"(, "url": "https://veldrane.example/get"})");
+  RecordingOpener opener;
+  TestWorld world;
+  world.GetEngine().GetMutableProjectSettings().VersionUrl = Server.Url("/version.json");
+  CVNDirector::VersionAsked = false;
+  world.LoadContent("/Game/Hill/Hill");
+  Deliver();
+  EXPECT_EQ(Server.RequestCount(), 1);
+  CVNDirector* director = world.Find<CVNDirector>();
+  ASSERT_NE(director, nullptr);
+  ASSERT_EQ(director->State, 0);
+  world.Step();
+  NullCanvas canvas(1920, 1080);
+  world.GetEngine().DrawOverlay(canvas);
+  EXPECT_NE(canvas.FindText(kNotice), nullptr);
+
+  world.Tap("U");
+  EXPECT_EQ(opener.WaitForArgs(), "1\nhttps://veldrane.example/get\n");
+  EXPECT_EQ(director->State, 0) << "U leaves the title screen up";
+
+  world.LoadContent("/Game/Hill/Hill");  // a later visit to the hill asks no more
+  Deliver();
+  EXPECT_EQ(Server.RequestCount(), 1);
+}
 
 TEST_F(VersionTest, OnlyANewerBuildWithAWebPageIsAnnounced) {
   struct Case {

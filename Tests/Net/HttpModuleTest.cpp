@@ -177,3 +177,13 @@ TEST(HttpModuleTest, CancelAllDropsTransfersAndTheModuleWorksAfterwards) {
 }
 
 }  // namespace
+
+TEST(HttpModuleTest, RedirectsFromHttpsStayOnHttps) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"https://example.org/version.json", "https"},
+      {"HTTPS://example.org/", "https"},
+      {"http://example.org/", "http,https"},
+      {"https:", "http,https"},
+  };
+  for (const auto& [url, want] : cases) EXPECT_EQ(HttpRequest::RedirectProtocols(url), want) << url;
+}

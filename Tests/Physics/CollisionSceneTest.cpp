@@ -170,3 +170,51 @@ TEST(CollisionScene, LineTraceHitsCapsules) {
   EXPECT_NEAR(hit.ImpactPoint.Z, 90.0, 1e-6);
   EXPECT_NEAR(hit.Normal.Z, 1.0, 1e-6);
 }
+
+TEST(CollisionScene, OnlyMovedTrianglesAreBuiltAgainAndCapsulesRebuildNothing) {
+  CollisionScene scene;
+  scene.AddBody(Quad(1000), Transform::Identity, Blocking(&OwnerA));
+  const uint32_t box = scene.AddBody(BoxGeometry({10, 10, 10}), Transform(Vector(0, 0, 100)), Blocking(&OwnerB));
+  CollisionGeometry capsule;
+  capsule.Capsules.push_back({Vector(), 30, 90});
+  const uint32_t pawn = scene.AddBody(capsule, Transform(Vector(500, 0, 100)), Blocking(&OwnerB));
+  const CollisionQueryFilter f;
+  CollisionQueryHit hit;
+  auto down = [&](double x) { return scene.LineTrace(Vector(x, 0, 300), Vector(x, 0, -300), f, hit); };
+  ASSERT_TRUE(down(0));
+  const CollisionScene::TraceBuilds settled = scene.GetTraceBuilds();
+
+  // The capsule is traced exactly: moving it every frame builds nothing.
+  for (int i = 1; i <= 3; ++i) {
+    scene.SetBodyTransform(pawn, Transform(Vector(500 + 100 * i, 0, 100)));
+    ASSERT_TRUE(down(500 + 100 * i));
+    EXPECT_NEAR(hit.ImpactPoint.Z, 190, 1e-3);
+  }
+  EXPECT_EQ(scene.GetTraceBuilds().Static, settled.Static);
+  EXPECT_EQ(scene.GetTraceBuilds().Moving, settled.Moving);
+
+  // The same place sent again is no move; the box's first move takes it out of the fixed
+  // triangles, and later moves build only what moves.
+  scene.SetBodyTransform(box, Transform(Vector(0, 0, 100)));
+  ASSERT_TRUE(down(0));
+  EXPECT_EQ(scene.GetTraceBuilds().Static, settled.Static);
+  scene.SetBodyTransform(box, Transform(Vector(200, 0, 100)));
+  ASSERT_TRUE(down(0));
+  EXPECT_EQ(hit.Owner, &OwnerA) << "the floor where the box stood";
+  const CollisionScene::TraceBuilds first = scene.GetTraceBuilds();
+  EXPECT_GT(first.Static, settled.Static);
+  for (int i = 1; i <= 3; ++i) {
+    const CollisionScene::TraceBuilds before = scene.GetTraceBuilds();
+    scene.SetBodyTransform(box, Transform(Vector(200 + 50 * i, 0, 100)));
+    ASSERT_TRUE(down(200 + 50 * i));
+    EXPECT_EQ(hit.Owner, &OwnerB) << "a moved body above the floor is the nearer hit";
+    EXPECT_NEAR(hit.ImpactPoint.Z, 110, 1e-3);
+    EXPECT_GT(scene.GetTraceBuilds().Moving, before.Moving);
+  }
+  EXPECT_EQ(scene.GetTraceBuilds().Static, first.Static);
+  // Below the floor the fixed hit is the nearer one.
+  scene.SetBodyTransform(box, Transform(Vector(350, 0, -100)));
+  ASSERT_TRUE(down(350));
+  EXPECT_EQ(hit.Owner, &OwnerA);
+  EXPECT_NEAR(hit.ImpactPoint.Z, 0, 1e-3);
+}

@@ -3,6 +3,7 @@
 #include "Core/Config/ConfigCacheIni.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "Core/IO/FileHelper.h"
 #include "Core/Misc/Log.h"
@@ -97,9 +98,53 @@ bool IsValidSectionName(const std::string& section) {
   return section == Trimmed(section) && section.find_first_of("[]\r\n") == std::string::npos;
 }
 
-// Anything the engine did not write: NUL bytes or text that is not valid UTF-8.
-bool LooksBinary(const std::string& text) {
-  return text.find('\0') != std::string::npos || text.find("\xEF\xBF\xBD") != std::string::npos;
+// A line the engine could not have written: a NUL byte or bytes that are not UTF-8.
+bool IsBadLine(const std::string& line) {
+  return line.find('\0') != std::string::npos || line.find("\xEF\xBF\xBD") != std::string::npos;
+}
+
+// UTF-16 without a byte-order mark, told by its zero high bytes: 0 for none, 1 little-endian,
+// 2 big-endian. Plain text never has a zero in every other byte.
+int Utf16WithoutMark(const std::vector<uint8_t>& bytes) {
+  const size_t pairs = std::min<size_t>(bytes.size() / 2, 2048);
+  if (pairs < 2) return 0;
+  size_t zeroEven = 0, zeroOdd = 0;
+  for (size_t i = 0; i < pairs; ++i) {
+    zeroEven += bytes[2 * i] == 0 ? 1 : 0;
+    zeroOdd += bytes[2 * i + 1] == 0 ? 1 : 0;
+  }
+  if (zeroOdd * 10 >= pairs * 4 && zeroEven * 20 < pairs) return 1;
+  if (zeroEven * 10 >= pairs * 4 && zeroOdd * 20 < pairs) return 2;
+  return 0;
+}
+
+// The file's text whatever its encoding; the marks FF FE, FE FF and EF BB BF are honoured.
+std::string DecodeIni(std::vector<uint8_t> bytes) {
+  const bool marked =
+      bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
+  if (!marked) {
+    if (const int order = Utf16WithoutMark(bytes); order != 0) {
+      const uint8_t mark[2] = {static_cast<uint8_t>(order == 1 ? 0xFF : 0xFE),
+                               static_cast<uint8_t>(order == 1 ? 0xFE : 0xFF)};
+      bytes.insert(bytes.begin(), mark, mark + 2);
+    }
+  }
+  std::string text = FileHelper::DecodeText(bytes.data(), bytes.size());
+  // A second mark after the first would otherwise become part of the first line.
+  while (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  return text;
+}
+
+// A free name beside the file for a copy of what could not be read: NAME.unreadable, then
+// NAME.unreadable-1 and so on, so an earlier copy is never replaced.
+std::string CopyNameBeside(const std::string& filename) {
+  std::error_code ec;
+  std::string name = filename + ".unreadable";
+  for (int n = 1; std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found; ++n) {
+    if (n > 999) return {};
+    name = filename + ".unreadable-" + std::to_string(n);
+  }
+  return name;
 }
 
 bool ParseBool(const std::string& value) {
@@ -111,17 +156,25 @@ bool ParseBool(const std::string& value) {
 FConfigCacheIni::File FConfigCacheIni::ParseFile(const std::string& filename) {
   File file;
   file.Sections.push_back(Section{});
-  std::string text;
-  if (!FileHelper::LoadFileToString(text, filename)) return file;  // a missing file is an empty config, no fuss
-  // A second mark after the first would otherwise become part of the first line.
-  while (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  if (LooksBinary(text)) {
-    Log::Warning("config file %s is not readable text; using defaults", filename.c_str());
+  std::vector<uint8_t> bytes;
+  if (!FileHelper::LoadFileToBytes(bytes, filename)) {
+    // A missing file is an empty config, no fuss; one that is there but cannot be read is
+    // never saved over.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(filename, ec).type() != std::filesystem::file_type::not_found) {
+      Log::Warning("config file %s could not be read; using defaults and leaving it as it is", filename.c_str());
+      file.Unreadable = true;
+    }
     return file;
   }
   size_t unreadable = 0;
+  size_t skipped = 0;
   size_t current = 0;
-  for (const std::string& raw : FileHelper::SplitLines(text)) {
+  for (const std::string& raw : FileHelper::SplitLines(DecodeIni(std::move(bytes)))) {
+    if (IsBadLine(raw)) {
+      ++skipped;  // the file is copied beside before it is ever saved without this line
+      continue;
+    }
     const std::string trimmed = Trimmed(raw);
     if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
       // A repeated header continues the earlier section.
@@ -148,7 +201,9 @@ FConfigCacheIni::File FConfigCacheIni::ParseFile(const std::string& filename) {
     else
       section.Lines.push_back(Line{key, value, {}});
   }
-  if (unreadable > 0) Log::Warning("config file %s: ignored %zu unreadable line(s)", filename.c_str(), unreadable);
+  file.SkippedLines = skipped;
+  if (unreadable + skipped > 0)
+    Log::Warning("config file %s: ignored %zu unreadable line(s)", filename.c_str(), unreadable + skipped);
   return file;
 }
 
@@ -294,11 +349,28 @@ bool FConfigCacheIni::Flush(const std::string& filename) {
   const std::lock_guard<std::mutex> lock(Mutex);
   const auto found = Files.find(filename);
   if (found == Files.end() || !found->second.Dirty) return true;
-  if (!FileHelper::SaveStringToFile(Serialise(found->second), filename, EncodingOptions::ForceUTF8WithoutBOM)) {
+  File& file = found->second;
+  if (file.Unreadable) {
+    Log::Warning("config file %s could not be read, so it is not written over", filename.c_str());
+    return false;
+  }
+  if (file.SkippedLines > 0) {
+    // What could not be read goes beside the file before the file is rewritten without it.
+    std::vector<uint8_t> original;
+    const std::string copy = CopyNameBeside(filename);
+    if (copy.empty() || !FileHelper::LoadFileToBytes(original, filename) ||
+        !FileHelper::SaveBytesToFile(original.data(), original.size(), copy)) {
+      Log::Warning("config file %s could not be copied aside, so it is not written over", filename.c_str());
+      return false;
+    }
+    Log::Warning("config file %s had unreadable lines; the old file is kept as %s", filename.c_str(), copy.c_str());
+    file.SkippedLines = 0;
+  }
+  if (!FileHelper::SaveStringToFile(Serialise(file), filename, EncodingOptions::ForceUTF8WithoutBOM)) {
     Log::Warning("could not write config file %s", filename.c_str());
     return false;
   }
-  found->second.Dirty = false;
+  file.Dirty = false;
   return true;
 }
 

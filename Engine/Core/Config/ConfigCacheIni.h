@@ -1,5 +1,6 @@
 // Ini settings files kept in memory: "[Section]" headers, "Key=Value" lines, ';' or '#'
-// comments. Files load lazily on first use by file name and are written back atomically.
+// comments; a line that is not text (a NUL byte, bytes that are not UTF-8) is skipped alone.
+// Files load lazily on first use by file name and are written back atomically.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,9 @@ class FConfigCacheIni {
   bool HasSection(const std::string& section, const std::string& filename);
 
   // Writes the file when it changed since it was read (UTF-8, no mark). True when the file
-  // on disk holds the cached content afterwards.
+  // on disk holds the cached content afterwards. A file that could not be read is never
+  // written over; one whose unreadable lines were skipped is first copied beside itself
+  // (NAME.unreadable).
   bool Flush(const std::string& filename);
   // (Re)reads the file from disk, dropping unsaved changes.
   void LoadFile(const std::string& filename);
@@ -49,6 +52,8 @@ class FConfigCacheIni {
   struct File {
     std::vector<Section> Sections;  // the first one, named "", holds lines before any header
     bool Dirty = false;
+    bool Unreadable = false;  // there, but not readable: never written over
+    size_t SkippedLines = 0;  // lines dropped as unreadable: the old file is copied beside before a save
   };
 
   File& FindOrLoad(const std::string& filename);

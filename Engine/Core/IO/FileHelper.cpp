@@ -3,10 +3,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 namespace {
@@ -129,10 +133,35 @@ bool IsAllAscii(std::string_view text) {
   return true;
 }
 
+// Temporaries are named NAME.tmp-PID-RANDOM: sixteen hex digits from the system's random
+// source, so neither a reused process id nor a leftover from a killed run can collide with them.
+constexpr const char* kTempMark = ".tmp-";
+
 std::string MakeTempPath(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  uint64_t random = 0;
+  if (::getrandom(&random, sizeof(random), 0) != static_cast<ssize_t>(sizeof(random))) {
+    static std::atomic<uint64_t> fallback{0};
+    random = (static_cast<uint64_t>(::time(nullptr)) << 20) ^ (fallback++ * 0x9E3779B97F4A7C15ull);
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(random));
+  return path + kTempMark + std::to_string(::getpid()) + "-" + hex;
 }
+
+// The process id in a name of ours (NAME.tmp-PID-DIGITS), or 0 for any other name.
+long TempFileOwner(const std::string& name) {
+  const size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const std::string rest = name.substr(mark + std::strlen(kTempMark));
+  const size_t dash = rest.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) return 0;
+  if (rest.find_first_not_of("0123456789") != dash) return 0;
+  if (rest.find_first_not_of("0123456789abcdef", dash + 1) != std::string::npos) return 0;
+  if (dash > 9) return 0;
+  return std::stol(rest.substr(0, dash));
+}
+
+bool ProcessIsRunning(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
@@ -162,8 +191,13 @@ bool WriteFileAtomically(const uint8_t* data, size_t size, const std::string& pa
   const std::filesystem::path parent = target.parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 
-  const std::string tempPath = MakeTempPath(path);
-  const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  std::string tempPath;
+  int fd = -1;
+  for (int attempt = 0; attempt < 4 && fd < 0; ++attempt) {
+    tempPath = MakeTempPath(path);
+    fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return false;
   const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
@@ -278,4 +312,22 @@ std::vector<std::string> FileHelper::SplitLines(std::string_view text) {
   }
   if (start < text.size()) lines.emplace_back(text.substr(start));
   return lines;
+}
+
+size_t FileHelper::RemoveStaleTempFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  size_t removed = 0;
+  const long self = static_cast<long>(::getpid());
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    const long owner = TempFileOwner(it->path().filename().string());
+    // Another running game may be writing its temporary right now; ours at start is stale.
+    if (owner <= 0 || (owner != self && ProcessIsRunning(owner))) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
 }

@@ -33,6 +33,11 @@ struct FileHelper {
 
   static bool SaveBytesToFile(const void* data, size_t size, const std::string& path);
 
+  // Removes the temporaries that saves of ours left behind in folder and the folders below it
+  // when the game was killed mid-save (those of another game still running stay). Returns
+  // how many went.
+  static size_t RemoveStaleTempFiles(const std::string& folder);
+
   // Bytes of a text file to UTF-8. Invalid sequences become U+FFFD, never a failure.
   static std::string DecodeText(const uint8_t* data, size_t size);
 

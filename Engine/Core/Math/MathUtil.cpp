@@ -2,6 +2,7 @@
 #include "Core/Math/MathUtil.h"
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 
 namespace Math {
@@ -10,6 +11,13 @@ double Smoothstep(double e0, double e1, double x) {
   if (x >= e1) return 1.0;
   const double t = (x - e0) / (e1 - e0);
   return t * t * (3.0 - 2.0 * t);
+}
+
+uint32_t SeedRandom(std::optional<uint32_t> seed) {
+  const uint64_t now = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  const uint32_t used = seed ? *seed : static_cast<uint32_t>(now ^ (now >> 32));
+  std::srand(used);
+  return used;
 }
 
 float FRand() { return static_cast<float>(std::rand() & 0x7fff) / 32767.0f; }

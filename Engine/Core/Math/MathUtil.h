@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 namespace Math {
@@ -59,6 +60,9 @@ constexpr double RadiansToDegrees(double rad) { return rad * (180.0 / Pi); }
 // The C library's rand() masked to 15 bits over 32767: a fraction in [0, 1], both ends included.
 // For one-off choices only; sequences that must repeat use RandomStream.
 float FRand();
+// Seeds rand() for the run: with the given seed (a run that must repeat), else from the
+// clock, so that one-off choices differ between runs. Returns the seed used.
+uint32_t SeedRandom(std::optional<uint32_t> seed);
 // a + (b - a) * FRand().
 float FRandRange(float a, float b);
 // a > 0 ? min(int(FRand() * a), a - 1) : 0.
