@@ -221,7 +221,7 @@ def motel():
     floors.quad("Carpet", (open_x0, y0, 1), (open_x1, y0, 1), (open_x1, y1, 1), (open_x0, y1, 1), uv=120)
     floors.write(os.path.join(OUT, "Meshes", "House_MotelCarpet.obj"), "The room's carpet over boards: steps sound of wood.")
     walk = Mesh()
-    walk.box("Concrete", (x0 - 100, WALK, -20), (x1 + 100, y0, 12), uv=200, skip=("bottom",))
+    walk.box("Concrete", (x0 - 100, WALK, -20), (x1 + 100, y0, 1), uv=200, skip=("bottom",))  # level with the rooms' floors
     walk.write(os.path.join(OUT, "Meshes", "Motel_Stone_Walk.obj"), "The covered concrete walkway along the rooms.")
 
     roof = Mesh()
@@ -255,8 +255,8 @@ def furniture():
     f.box("Screen", (ox + 58, y0 + 298, 86), (ox + 59, y0 + 372, 134))
     f.box("Wood", (bx0 + 40, y1 - 12, 130), (bx0 + 160, y1 - 9, 200))
     f.box("Painting", (bx0 + 46, y1 - 13, 136), (bx0 + 154, y1 - 12, 194))
-    f.box("Wood", (ox + 80, y0 + 60, 1), (ox + 130, y0 + 110, 45))
-    f.box("Wood", (ox + 80, y0 + 100, 45), (ox + 130, y0 + 110, 95))
+    f.box("Wood", (ox + 70, y0 + 450, 1), (ox + 120, y0 + 500, 45))  # a chair by the dresser
+    f.box("Wood", (ox + 70, y0 + 490, 45), (ox + 120, y0 + 500, 95))
     f.box("Curtain", (ox + 195, y0 + 13, 85), (ox + 240, y0 + 16, 205))
     f.box("Curtain", (ox + 310, y0 + 13, 85), (ox + 355, y0 + 16, 205))
     f.write(os.path.join(OUT, "Meshes", "Motel_Furniture.obj"), "The open room's bed, nightstand and lamp, dresser, television, painting and chair.")
@@ -375,7 +375,7 @@ def level(lamp_at, figure_meshes):
     a.append(lk.text("SignVacancy", (sign_at[0], sign_at[1] - 23, height(*sign_at) + 520), (0, -90, 0), "VACANCY", 40,
                      (1.0, 0.55, 0.35, 1)))
     tx, ty = x0 + 300, WALK + 40
-    a.append(lk.mesh("TicketPost", p("Motel_TicketDisplay"), (tx, ty, 12), materials=[m("M_Metal"), m("M_DisplayBox")]))
+    a.append(lk.mesh("TicketPost", p("Motel_TicketDisplay"), (tx, ty, 1), materials=[m("M_Metal"), m("M_DisplayBox")]))
     a.append(lk.text("TicketLabel", (tx, ty - 13, 256), (0, -90, 0), "NOW SERVING", 9, (0.9, 0.85, 0.75, 1)))
     a.append(lk.text("TicketDisplay", (tx, ty - 13, 236), (0, -90, 0), "037", 34, (1.0, 0.18, 0.1, 1), tags=["TicketNumber"]))
     # the lone door home, standing on the earth behind where the player arrives
