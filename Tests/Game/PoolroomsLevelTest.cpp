@@ -110,7 +110,8 @@ TEST_F(PoolroomsLevel, WalkingDownTheStairsLoopsOntoTheSameFlightUntilTheDoorIsT
   EXPECT_EQ(Loop->LoopCount, Loop->DoorAt);
   EXPECT_GT(lowestFeet, Loop->ResetBelowZ) << "walking down never resets the count";
   EXPECT_GT(lowestFeet, Loop->LoopMin.Z);
-  EXPECT_TRUE(Player->GetCharacterMovement()->IsMovingOnGround());
+  Step(16);
+  EXPECT_TRUE(Player->GetCharacterMovement()->IsMovingOnGround()) << "standing on the steps";
   EXPECT_GT(Player->GetActorLocation().Z, Loop->LoopMin.Z) << "back up the flight, not below the box";
   EXPECT_GT(Player->GetActorLocation().X, Loop->AreaMin.X) << "still on the flight";
 

@@ -6,6 +6,7 @@ red hills and a stairwell that goes down one flight too many.
 Writes Content/Dream/Poolrooms.json and its meshes, materials and textures under
 Content/Dream/Pool/. Run from anywhere: python3 Tools/PlaceGen/poolrooms.py
 """
+import bisect
 import os
 import random
 import sys
@@ -33,6 +34,26 @@ RISE, RUN, STEPS = 17.0, 28.0, 40
 STAIR_CEILING = 560.0  # above the line of the step edges
 LOOP_STEPS = 12  # one loop moves the player up this many steps
 BOTTOM_END = STAIR_X + STEPS * RUN + 280
+
+
+ZONES = (-2400, -1400, -400, 400, 1200, 2000, 2800, 3472)  # x where one part of a mesh ends and the next begins
+PIECES = {}  # mesh name -> the names of its parts, one per zone it reaches
+
+
+def write_zoned(mesh, name, comment):
+    """Writes the mesh in parts, one per stretch of the plan, so that each part is drawn with
+    only the lights near it."""
+    parts = mesh.subdivided(400).partition(lambda c: bisect.bisect(ZONES, c[0]))
+    PIECES[name] = []
+    for zone in sorted(parts):
+        piece = "%s_Z%d" % (name, zone)
+        parts[zone].write(os.path.join(POOL, "Meshes", piece + ".obj"), comment)
+        PIECES[name].append(piece)
+
+
+def zoned(actor_name, mesh_name, **kwargs):
+    """One level actor for each part of a zoned mesh."""
+    return [lk.mesh("%s%d" % (actor_name, i), p(piece), **kwargs) for i, piece in enumerate(PIECES[mesh_name])]
 
 
 def stair_top(k):
@@ -159,7 +180,7 @@ def build_floors():
     floor_slab(floors, "Tile", cx0, cx1, cy0, cy1)
     for c in ALCOVES:
         floor_slab(floors, "Tile", c - 150, c + 150, -420, cy0)
-    floors.write(os.path.join(POOL, "Meshes", "Pool_Stone_Floors.obj"),
+    write_zoned(floors, "Pool_Stone_Floors",
                  "The pool rooms' tiled floors: foyer, deck, corridor and alcoves. Steps on them sound of stone.")
 
     basin = Mesh()
@@ -189,7 +210,7 @@ def build_floors():
             face(basin, "Basin", [(a, y, za), (b, y, zb), (b, y, 0), (a, y, 0)], inside)
     # a dark stripe along the deep end's floor, as pools have for swimmers
     basin.box("Stripe", (SLOPE[1] + 20, -15, DEEP), (bx1 - 40, 15, DEEP + 0.6))
-    basin.write(os.path.join(POOL, "Meshes", "Pool_Stone_Basin.obj"),
+    write_zoned(basin, "Pool_Stone_Basin",
                 "The pool's basin: two steps in, a shallow end, a slope and a deep end; tiled, so stone.")
 
     coping = Mesh()
@@ -198,7 +219,7 @@ def build_floors():
     coping.box("Coping", (bx0 - w, by1, 0), (bx1 + w, by1 + w, 3), skip=("bottom",))
     coping.box("Coping", (bx0 - w, by0, 0), (bx0, by1, 3), skip=("bottom", "+y", "-y"))
     coping.box("Coping", (bx1, by0, 0), (bx1 + w, by1, 3), skip=("bottom", "+y", "-y"))
-    coping.write(os.path.join(POOL, "Meshes", "Pool_Stone_Coping.obj"),
+    write_zoned(coping, "Pool_Stone_Coping",
                  "The pool's edge: a band of darker tile, 3 cm proud of the deck.")
 
     water = Mesh()
@@ -218,8 +239,8 @@ def build_walls():
     room_shell(corridor, cx0, cx1, cy0, cy1, cc, openings)
     for c in ALCOVES:
         room_shell(corridor, c - 150, c + 150, -420, cy0, 230, [("+y", c - 150, c + 150, 230)])
-    walls.write(os.path.join(POOL, "Meshes", "Pool_Hall_Walls.obj"), "The foyer's and the pool hall's tiled walls and ceilings.")
-    corridor.write(os.path.join(POOL, "Meshes", "Pool_Corridor_Walls.obj"),
+    write_zoned(walls, "Pool_Hall_Walls", "The foyer's and the pool hall's tiled walls and ceilings.")
+    write_zoned(corridor, "Pool_Corridor_Walls",
                    "The long corridor and its alcoves: tiled walls and a plaster ceiling.")
 
     fittings = Mesh()
@@ -240,7 +261,7 @@ def build_walls():
         fittings.box("Bench", (x + 70, hy1 - 55, 0), (x + 80, hy1 - 25, 40))
     for c in ALCOVES:
         fittings.box("Bench", (c - 100, -400, 40), (c + 100, -350, 45))
-    fittings.write(os.path.join(POOL, "Meshes", "Pool_Fittings.obj"), "Light panels, the filter grate and benches.")
+    write_zoned(fittings, "Pool_Fittings", "Light panels, the filter grate and benches.")
 
 
 def build_stairs():
@@ -254,7 +275,7 @@ def build_stairs():
     steps.box("Tile", (STAIR_X + STEPS * RUN, cy0, bottom - 20), (BOTTOM_END, cy1, bottom), uv=60)
     # the niche where a door may be, three steps wide, its floor level with step 18
     steps.box("Tile", NICHE_LO, NICHE_HI, uv=60)
-    steps.write(os.path.join(POOL, "Meshes", "Pool_Stone_Stairs.obj"),
+    write_zoned(steps, "Pool_Stone_Stairs",
                 "The stairwell's flight: 17 cm rises and 28 cm runs, a landing at the foot and the door niche's floor.")
 
     shell = Mesh()
@@ -306,7 +327,7 @@ def build_stairs():
     # over the top of the flight the corridor's ceiling meets the stairwell's: a header facing down the stairs
     face(shell, "Wall", [(STAIR_X, cy1, cc), (STAIR_X, cy0, cc), (STAIR_X, cy0, stair_ceiling(STAIR_X)),
                          (STAIR_X, cy1, stair_ceiling(STAIR_X))], inside(STAIR_X + 300))
-    shell.write(os.path.join(POOL, "Meshes", "Pool_Stair_Walls.obj"), "The stairwell's tiled walls, its door niche and sloping ceiling.")
+    write_zoned(shell, "Pool_Stair_Walls", "The stairwell's tiled walls, its door niche and sloping ceiling.")
 
     frame = Mesh()  # a picture frame's four sides round a 60 x 45 picture, facing -y
     for (a, b) in (((-34, -1, -26.5), (34, 1, -22.5)), ((-34, -1, 22.5), (34, 1, 26.5)),
@@ -339,27 +360,25 @@ def level():
     a = []
     a.append({"class": "PlayerStart", "name": "PlayerStart", "location": [-2850, 0, 100], "rotation": [0, 0, 0]})
     walls, ceil = m("M_PoolWallTile"), m("M_PoolCeiling")
-    a.append(lk.mesh("Floors", p("Pool_Stone_Floors"), materials=[m("M_PoolFloorTile")], tags=["Ground"]))
-    a.append(lk.mesh("Basin", p("Pool_Stone_Basin"), materials=[m("M_PoolBasinTile"), m("M_PoolStripe")],
-                     tags=["Ground"]))
-    a.append(lk.mesh("Coping", p("Pool_Stone_Coping"), materials=[m("M_PoolCoping")], tags=["Ground"]))
+    a += zoned("Floors", "Pool_Stone_Floors", materials=[m("M_PoolFloorTile")], tags=["Ground"])
+    a += zoned("Basin", "Pool_Stone_Basin", materials=[m("M_PoolBasinTile"), m("M_PoolStripe")], tags=["Ground"])
+    a += zoned("Coping", "Pool_Stone_Coping", materials=[m("M_PoolCoping")], tags=["Ground"])
     a.append(lk.mesh("Pool", p("Pool_Water"), materials=[m("M_PoolWater")], tags=["Water"], collide=False,
                      shadow=False))
-    a.append(lk.mesh("HallWalls", p("Pool_Hall_Walls"), materials=[walls, ceil]))
-    a.append(lk.mesh("CorridorWalls", p("Pool_Corridor_Walls"), materials=[walls, ceil]))
-    a.append(lk.mesh("Fittings", p("Pool_Fittings"),
-                     materials=[m("M_PoolLightPanel"), m("M_PoolGrate"), m("M_PoolBench")], shadow=False))
-    a.append(lk.mesh("Stairs", p("Pool_Stone_Stairs"), materials=[m("M_PoolFloorTile")], tags=["Ground"]))
-    a.append(lk.mesh("StairWalls", p("Pool_Stair_Walls"), materials=[walls, ceil]))
+    a += zoned("HallWalls", "Pool_Hall_Walls", materials=[walls, ceil])
+    a += zoned("CorridorWalls", "Pool_Corridor_Walls", materials=[walls, ceil])
+    a += zoned("Fittings", "Pool_Fittings", materials=[m("M_PoolLightPanel"), m("M_PoolGrate"), m("M_PoolBench")],
+               shadow=False)
+    a += zoned("Stairs", "Pool_Stone_Stairs", materials=[m("M_PoolFloorTile")], tags=["Ground"])
+    a += zoned("StairWalls", "Pool_Stair_Walls", materials=[walls, ceil])
     a.append(actor_water())
     # lights: few and soft, so no room is dark and no light has a source you can point at
     hx0, hx1, hy0, hy1, hc = HALL
-    for i, x in enumerate((-2000, -1300, -700)):
-        a.append(lk.point_light("HallLight%d" % i, (x, 0, hc - 60), 5, 1300))
-    a.append(lk.point_light("FoyerLight", (-2700, 0, 240), 4, 800))
-    for i, x in enumerate(range(0, CORRIDOR[1], 700)):
-        a.append(lk.point_light("CorridorLight%d" % i, (x, 0, 220), 3.5, 650))
-    a.append(lk.point_light("StairTopLight", (2700, 0, 220), 3.5, 600))
+    for i, x in enumerate((-1900, -900)):
+        a.append(lk.point_light("HallLight%d" % i, (x, 0, hc - 60), 7, 1100))
+    a.append(lk.point_light("FoyerLight", (-2700, 0, 240), 5, 600))
+    for i, x in enumerate(range(0, CORRIDOR[1], 800)):
+        a.append(lk.point_light("CorridorLight%d" % i, (x, 0, 220), 3.5, 600))
     # the door on to the red hills, at the corridor's end beside the top of the stairs
     door_x = 2680
     a.append(lk.mesh("RedHillsDoor", p("Pool_Door"), (door_x, CORRIDOR[3] - 2.5, 0), (0, 0, 0),

@@ -131,9 +131,15 @@ def _earth(grain, x, y):
 # ---- meshes -----------------------------------------------------------------------------------
 
 def terrain():
+    """Writes the ground's tiles and the road; returns the tiles' (i, j)."""
     ground = Mesh()
     ground.grid("Earth", -TERRAIN, -TERRAIN, TERRAIN, TERRAIN, CELLS, CELLS, height, uv=800)
-    ground.write(os.path.join(OUT, "Meshes", "RedHills_Ground.obj"), "The red hills' ground, 1.6 km across.")
+    # in tiles, so the motel's lamps light only the ground near them
+    tile = 2 * TERRAIN / 8
+    parts = ground.partition(lambda c: (int((c[0] + TERRAIN) // tile), int((c[1] + TERRAIN) // tile)))
+    for (i, j), part in sorted(parts.items()):
+        part.write(os.path.join(OUT, "Meshes", "RedHills_Ground_%d%d.obj" % (i, j)), "The red hills' ground, one of 8 x 8 tiles 200 m across.")
+    return sorted(parts)
     road = Mesh()
     x0, x1 = -TERRAIN, TERRAIN
     seg = 4000.0
@@ -323,7 +329,7 @@ def figures():
 
 # ---- the level --------------------------------------------------------------------------------
 
-def level(lamp_at, figure_meshes):
+def level(tiles, lamp_at, figure_meshes):
     x0, x1, y0, y1 = MOTEL
     a = []
     start = (400.0, -900.0)
@@ -333,7 +339,9 @@ def level(lamp_at, figure_meshes):
     a.append({"class": "DirectionalLight", "name": "Sun", "location": [0, 0, 3000], "rotation": [-8, 60, 0],
               "tags": ["Sun"], "components": {"LightComponent": {"Intensity": 9}}})
     a.append(lk.actor("CVNDayCycle", "DayCycle", props={"Hour": 17.4}))
-    a.append(lk.mesh("Ground", p("RedHills_Ground"), materials=[m("M_RedEarth")], tags=["Ground"]))
+    for i, j in tiles:
+        a.append(lk.mesh("Ground%d%d" % (i, j), p("RedHills_Ground_%d%d" % (i, j)), materials=[m("M_RedEarth")],
+                         tags=["Ground"]))
     a.append(lk.mesh("Road", p("RedHills_Stone_Road"), materials=[m("M_Asphalt"), m("M_RoadLine")], tags=["Ground"],
                      shadow=False))
     a.append(lk.mesh("MotelShell", p("Motel_Shell"), materials=[m("M_MotelStucco")]))
@@ -421,11 +429,11 @@ def soundscape(sign_at):
 
 def main():
     textures()
-    terrain()
+    tiles = terrain()
     motel()
     lamp = furniture()
     props()
-    level(lamp, figures())
+    level(tiles, lamp, figures())
     print("red hills written")
 
 
