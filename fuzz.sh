@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs one fuzz target with libFuzzer: ./fuzz.sh NAME SECONDS (NAME: ini, textdecode, level).
+# Runs one fuzz target with libFuzzer: ./fuzz.sh NAME SECONDS. NAME is a Fuzz/FuzzNAME.cpp in
+# lower case: ini, textdecode, level, obj, material, picture, wav, ogg, version, settings,
+# letters, script, warp, spots, seen, deck.
 # New inputs go to a scratch folder; copy one that found a fault into Fuzz/corpus/NAME.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,7 +1,9 @@
 // Line traces and capsule sweeps per second against a rolling terrain of
-// 20,000 triangles (the grass field fills itself with vertical traces).
+// 20,000 triangles (the grass field fills itself with vertical traces), and a
+// frame in which a crowd of boxes moves before the next trace.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -102,5 +104,29 @@ void BM_CapsuleSweepAcross(benchmark::State& state) {
 BENCHMARK(BM_CapsuleSweepAcross);
 
 }  // namespace
+
+// Twelve figure-sized boxes move, as a crowd does every frame, then one trace
+// finds the ground: the cost is building the trace scenes again.
+void BM_CrowdMovesThenTrace(benchmark::State& state) {
+  Terrain terrain;
+  CollisionGeometry figure;
+  figure.Boxes.push_back({Vector(), Quat::Identity, Vector(25, 25, 90)});
+  std::vector<uint32_t> figures;
+  for (int i = 0; i < 12; ++i) {
+    figures.push_back(terrain.scene.AddBody(figure, Transform(Vector(500.0 * i, 5000, 300)), CollisionBodySettings{}));
+  }
+  const CollisionQueryFilter filter;
+  CollisionQueryHit hit;
+  int frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (size_t i = 0; i < figures.size(); ++i) {
+      terrain.scene.SetBodyTransform(figures[i],
+                                     Transform(Vector(500.0 * static_cast<double>(i) + frame % 100, 5000, 300)));
+    }
+    benchmark::DoNotOptimize(terrain.scene.LineTrace(Vector(2000, 2000, 1000), Vector(2000, 2000, -1000), filter, hit));
+  }
+}
+BENCHMARK(BM_CrowdMovesThenTrace)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -43,7 +43,7 @@ void RenderLevel(benchmark::State& state, const char* level) {
   }
   GLRenderer& renderer = viewport->GetRenderer();
   for (auto _ : state) {
-    viewport->Draw();
+    engine.RenderFrame();
     renderer.Finish();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -9,22 +9,12 @@
 #include "Core/Config/ConfigCacheIni.h"
 #include "Core/IO/FileHelper.h"
 #include "Core/Misc/Log.h"
-
-namespace {
-std::string ScratchPath(const char* name) {
-  static const std::string dir = [] {
-    std::string pattern = "/tmp/cvn-fuzz-ini-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return dir + "/" + name;
-}
-}  // namespace
+#include "ScratchFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Log::SetQuiet(true);
-  const std::string path = ScratchPath("fuzz.ini");
-  if (!FileHelper::SaveBytesToFile(data, size, path)) return 0;
+  const std::string path = Fuzz::WriteScratch("fuzz.ini", data, size);
+  if (path.empty()) return 0;
 
   FConfigCacheIni config;
   const std::string names[] = {"CVN", "", "cvn", "Section", "FpsDefaulted", "HardwareId", "Key", "a", "[", "="};
@@ -51,5 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.LoadFile(path);
     if (config.ToText(path) != written) std::abort();
   }
+  ::unlink((path + ".unreadable").c_str());  // the copy a damaged input leaves beside it
   return 0;
 }

@@ -49,6 +49,8 @@ VoiceId AudioMixer::Play(const VoiceSettings& settings) {
   v.Attenuation = settings.Attenuation;
   v.Settings.Attenuation = nullptr;  // read through the weak reference only
   v.bLooping = settings.Sound->bLooping;
+  if (settings.Delay > 0 && std::isfinite(settings.Delay))
+    v.DelayFrames = static_cast<int64_t>(std::llround(static_cast<double>(settings.Delay) * SampleRate));
   v.Step = static_cast<double>(settings.Sound->GetSampleRate()) / SampleRate;
   const double n = static_cast<double>(v.Pcm->size());
   v.Pos = std::max(0.0, static_cast<double>(settings.StartTime) * settings.Sound->GetSampleRate());
@@ -76,8 +78,9 @@ void AudioMixer::Stop(VoiceId id) {
 
 void AudioMixer::StopAll() { Voices.clear(); }
 
-void AudioMixer::StopAllExcept(const void* owner) {
-  std::erase_if(Voices, [owner](const Voice& v) { return v.Settings.Owner != owner; });
+void AudioMixer::StopOwnedBy(uint64_t ownerWorld) {
+  if (ownerWorld == 0) return;
+  std::erase_if(Voices, [ownerWorld](const Voice& v) { return v.Settings.OwnerWorld == ownerWorld; });
 }
 
 bool AudioMixer::IsPlaying(VoiceId id) const { return Find(id) != nullptr; }
@@ -132,6 +135,13 @@ void AudioMixer::TargetGains(const Voice& v, float& left, float& right) const {
 }
 
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
+  // A delayed voice waits out its frames first, then starts within the block.
+  int first = 0;
+  if (v.DelayFrames > 0) {
+    first = static_cast<int>(std::min<int64_t>(v.DelayFrames, frames));
+    v.DelayFrames -= first;
+    if (first == frames) return;
+  }
   float targetL = 0, targetR = 0;
   TargetGains(v, targetL, targetR);
   if (!v.bGainsSet) {
@@ -140,8 +150,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     v.bGainsSet = true;
   }
   // Gains glide across the block so volume changes never click.
-  const float dL = (targetL - v.GainL) / static_cast<float>(frames);
-  const float dR = (targetR - v.GainR) / static_cast<float>(frames);
+  const float dL = (targetL - v.GainL) / static_cast<float>(frames - first);
+  const float dR = (targetR - v.GainR) / static_cast<float>(frames - first);
   const bool lowPass = v.Settings.bLowPass && v.Settings.LowPassFrequency < 0.45f * static_cast<float>(SampleRate);
   if (lowPass && v.Filter.Frequency != v.Settings.LowPassFrequency) {
     v.Filter.Design(v.Settings.LowPassFrequency, static_cast<float>(SampleRate));
@@ -151,7 +161,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
   const double length = static_cast<double>(n);
   const double step = v.Step * std::clamp(v.Settings.Pitch, 0.125f, 8.0f);
   float gl = v.GainL, gr = v.GainR;
-  for (int f = 0; f < frames; ++f) {
+  for (int f = first; f < frames; ++f) {
     const auto i = static_cast<size_t>(v.Pos);
     const auto frac = static_cast<float>(v.Pos - static_cast<double>(i));
     const float s0 = pcm[i];

@@ -20,13 +20,14 @@ struct VoiceSettings {
   float Volume = 1.0f;
   float Pitch = 1.0f;
   float StartTime = 0.0f;    // seconds into the sound
+  float Delay = 0.0f;        // seconds of mixing before it is heard (it waits while paused too)
   bool bIsUISound = false;   // plays on while the game is paused
   bool bSpatialize = false;  // positioned at Location, attenuated and panned
   Vector Location{0, 0, 0};
   const SoundAttenuation* Attenuation = nullptr;
   bool bLowPass = false;
   float LowPassFrequency = 20000.0f;
-  const void* Owner = nullptr;  // the world that started it
+  uint64_t OwnerWorld = 0;  // the id of the world that started it, 0 none
 };
 
 class AudioMixer {
@@ -38,8 +39,8 @@ class AudioMixer {
   VoiceId Play(const VoiceSettings& settings);
   void Stop(VoiceId id);
   void StopAll();
-  // Stops every voice that another owner started.
-  void StopAllExcept(const void* owner);
+  // Stops every voice that this world started.
+  void StopOwnedBy(uint64_t ownerWorld);
   bool IsPlaying(VoiceId id) const;
   // The voice's current settings (volume, pitch, filter, place), or nullptr once it ended.
   const VoiceSettings* FindVoice(VoiceId id) const;
@@ -84,6 +85,7 @@ class AudioMixer {
     WeakObjectPtr<SoundAttenuation> Attenuation;
     double Step = 1;  // source samples per output frame at pitch 1
     double Pos = 0;
+    int64_t DelayFrames = 0;  // output frames still to wait
     bool bLooping = false;
     bool bDone = false;
     bool bGainsSet = false;

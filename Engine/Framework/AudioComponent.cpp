@@ -4,6 +4,7 @@
 #include "Audio/SoundWave.h"
 #include "Framework/Actor.h"
 #include "Framework/SoundEngine.h"
+#include "Framework/World.h"
 
 Class* AudioComponent::StaticClass() {
   static Class* C = ClassBuilder<AudioComponent, SceneComponent>("/Script/Engine", "AudioComponent", "Engine")
@@ -48,7 +49,7 @@ void AudioComponent::Play(float startTime) {
   s.Attenuation = AttenuationSettings;
   s.bLowPass = bEnableLowPassFilter;
   s.LowPassFrequency = LowPassFilterFrequency;
-  s.Owner = GetWorld();
+  s.OwnerWorld = GetWorld() != nullptr ? GetWorld()->GetWorldId() : 0;
   Voice = engine->GetMixer().Play(s);
 }
 

@@ -9,6 +9,7 @@
 #include "Framework/EngineClasses.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/GameUserSettings.h"
+#include "Framework/GameViewportClient.h"
 #include "Framework/HUD.h"
 #include "Framework/LevelLoader.h"
 #include "Framework/PlayerCameraManager.h"
@@ -16,6 +17,9 @@
 #include "Framework/SoundEngine.h"
 #include "Framework/World.h"
 #include "Net/HttpModule.h"
+#include "Render/NullRenderer.h"
+#include "Render/Renderer.h"
+#include "UI/WidgetLayer.h"
 
 namespace {
 Engine* GEngine = nullptr;
@@ -30,8 +34,11 @@ void ProjectSettings::Load() {
   GConfig->GetString("Corvellin", "DefaultPage", DefaultPage, ini);
 }
 
-Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this) {
+Engine::Engine(EngineConfig config)
+    : Config(std::move(config)), Subsystems(this), RendererPtr(std::make_unique<NullRenderer>()) {
   GEngine = this;
+  SetFrameSize(Config.ResX, Config.ResY);
+  OnDrawInterface = [this](Canvas& canvas) { GameViewportClient::DrawInterface(*this, canvas); };
   RegisterEngineClasses();
   if (!Config.RootDir.empty()) Paths::SetRootDir(Config.RootDir);
   if (!Config.SavedDir.empty()) Paths::SetSavedDir(Config.SavedDir);
@@ -45,9 +52,9 @@ Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this
 }
 
 Engine::~Engine() {
-  if (CurrentWorld && OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
-  CurrentWorld.reset();
+  TearDownWorld();
   Subsystems.Clear();
+  RendererPtr.reset();
   if (GEngine == this) GEngine = nullptr;
 }
 
@@ -62,10 +69,7 @@ bool Engine::LoadMapFromText(const std::string& levelPath, const std::string& le
 }
 
 bool Engine::LoadMapWith(const std::string& levelPath, const std::string& options, const std::string* levelJson) {
-  if (CurrentWorld) {
-    if (OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
-    CurrentWorld.reset();
-  }
+  TearDownWorld();
   CurrentWorld = std::make_unique<World>();
   World& world = *CurrentWorld;
   world.SetMapName(levelPath);
@@ -95,6 +99,15 @@ bool Engine::LoadMapWith(const std::string& levelPath, const std::string& option
   return loaded;
 }
 
+// The world's widgets go with it (their callbacks may reach its actors), and the keyboard
+// focus with them; the world itself stops its voices.
+void Engine::TearDownWorld() {
+  if (!CurrentWorld) return;
+  if (OnWorldTearDown) OnWorldTearDown(*CurrentWorld);
+  if (WidgetLayer* layer = FindSubsystem<WidgetLayer>()) layer->RemoveAll();
+  CurrentWorld.reset();
+}
+
 void Engine::UpdateCameras(float deltaSeconds) {
   if (!CurrentWorld) return;
   for (PlayerController* pc : CurrentWorld->GetPlayerControllers()) {
@@ -111,7 +124,7 @@ void Engine::Tick(float deltaSeconds) {
     CurrentWorld->Tick(deltaSeconds);
     GetSubsystem<SoundEngine>()->AudioFrame(*CurrentWorld, deltaSeconds);
   }
-  if (OnRender) OnRender();
+  RenderFrame();
   if (CurrentWorld) {
     for (PlayerController* pc : CurrentWorld->GetPlayerControllers()) {
       if (!IsValid(pc)) continue;

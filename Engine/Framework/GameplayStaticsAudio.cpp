@@ -3,6 +3,7 @@
 
 #include "Audio/SoundWave.h"
 #include "Framework/SoundEngine.h"
+#include "Framework/World.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ bool MakeVoice(const World* world, SoundBase* sound, float volume, float pitch, 
   s.Volume = volume;
   s.Pitch = pitch;
   s.StartTime = startTime;
-  s.Owner = world;
+  s.OwnerWorld = world->GetWorldId();
   return true;
 }
 
@@ -31,10 +32,11 @@ void PlaySound2D(const World* world, SoundBase* sound, float volumeMultiplier, f
 }
 
 void PlaySoundAtLocation(const World* world, SoundBase* sound, const Vector& location, const Rotator& /*rotation*/,
-                         float volumeMultiplier, float pitchMultiplier, float startTime,
-                         SoundAttenuation* attenuation) {
+                         float volumeMultiplier, float pitchMultiplier, float startTime, SoundAttenuation* attenuation,
+                         float delaySeconds) {
   VoiceSettings s;
   if (!MakeVoice(world, sound, volumeMultiplier, pitchMultiplier, startTime, s)) return;
+  s.Delay = delaySeconds;
   s.bSpatialize = attenuation != nullptr;
   s.Location = location;
   s.Attenuation = attenuation;

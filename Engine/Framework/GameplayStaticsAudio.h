@@ -16,9 +16,10 @@ void PlaySound2D(const World* world, SoundBase* sound, float volumeMultiplier = 
                  float startTime = 0.0f, const void* concurrency = nullptr, const Actor* owningActor = nullptr,
                  bool bIsUISound = true);
 
-// startTime is the offset into the sound the voice starts from.
+// startTime is the offset into the sound the voice starts from; the sound is heard
+// delaySeconds from now (time that stands still while the game is paused).
 void PlaySoundAtLocation(const World* world, SoundBase* sound, const Vector& location, const Rotator& rotation,
                          float volumeMultiplier = 1.0f, float pitchMultiplier = 1.0f, float startTime = 0.0f,
-                         SoundAttenuation* attenuation = nullptr);
+                         SoundAttenuation* attenuation = nullptr, float delaySeconds = 0.0f);
 
 }  // namespace GameplayStatics

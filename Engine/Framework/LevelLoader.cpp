@@ -29,12 +29,20 @@ bool ReadTriple(const nlohmann::json& j, double out[3]) {
   return true;
 }
 
-void SetProperties(Object* target, const nlohmann::json& props, const std::string& where) {
+// Sets the properties a level may set on what it places; holder names the placed actor
+// (or its component) in warnings. Components and objects the actor holds for itself
+// are not the level's to replace.
+void SetProperties(Object* target, const nlohmann::json& props, const std::string& where, const std::string& holder) {
   if (!props.is_object()) return;
   for (auto it = props.begin(); it != props.end(); ++it) {
     const Property* p = target->GetClass()->FindProperty(it.key());
     if (p == nullptr || !p->SetFromJson) {
       Log::Warning("%s: %s has no property '%s'", where.c_str(), target->GetClass()->GetName().c_str(),
+                   it.key().c_str());
+      continue;
+    }
+    if (!p->IsEditable()) {
+      Log::Warning("%s: %s: '%s' cannot be set by a level; left as it is", where.c_str(), holder.c_str(),
                    it.key().c_str());
       continue;
     }
@@ -80,7 +88,7 @@ Actor* SpawnPlaced(World& world, const nlohmann::json& entry, const std::string&
       if (tag.is_string()) actor->Tags.push_back(tag.get<std::string>());
     }
   }
-  if (entry.contains("properties")) SetProperties(actor, entry["properties"], where);
+  if (entry.contains("properties")) SetProperties(actor, entry["properties"], where, actor->GetName());
   if (entry.contains("components") && entry["components"].is_object()) {
     for (auto it = entry["components"].begin(); it != entry["components"].end(); ++it) {
       ActorComponent* c = actor->FindComponentByName(it.key());
@@ -92,7 +100,7 @@ Actor* SpawnPlaced(World& world, const nlohmann::json& entry, const std::string&
       if (wasRegistered) c->UnregisterComponent();
       auto* primitive = dynamic_cast<PrimitiveComponent*>(c);
       const std::string profileBefore = primitive != nullptr ? primitive->GetCollisionProfileName() : std::string();
-      SetProperties(c, it.value(), where);
+      SetProperties(c, it.value(), where, actor->GetName() + "." + it.key());
       ApplyCollisionProfile(primitive, profileBefore);
       if (auto* scene = dynamic_cast<SceneComponent*>(c)) scene->UpdateComponentToWorld();
       if (wasRegistered) c->RegisterComponent();

@@ -35,8 +35,6 @@ SoundEngine* SoundEngine::Find() {
 }
 
 void SoundEngine::AudioFrame(World& world, float dt) {
-  // Voices of a level that has gone end with it.
-  Mixer.StopAllExcept(&world);
   if (PlayerCameraManager* camera = GameplayStatics::GetPlayerCameraManager(&world, 0)) {
     Mixer.SetListener(camera->GetCameraLocation(), camera->GetCameraRotation());
   }

@@ -10,13 +10,17 @@
 #include "Framework/GameModeBase.h"
 #include "Framework/PlayerController.h"
 #include "Framework/SceneComponent.h"
+#include "Framework/SoundEngine.h"
 
 Class* World::StaticClass() {
   static Class* C = ClassBuilder<World, Object>("/Script/Engine", "World", "Engine").Build();
   return C;
 }
 
-World::World() : Subsystems(this) {}
+World::World() : Subsystems(this) {
+  static uint64_t LastWorldId = 0;
+  WorldId = ++LastWorldId;
+}
 
 World::~World() {
   EndPlay();
@@ -30,6 +34,8 @@ World::~World() {
   Actors.clear();
   Doomed.clear();
   Subsystems.Clear();
+  // Its one-shot sounds end with it too.
+  if (SoundEngine* sound = SoundEngine::Find()) sound->GetMixer().StopOwnedBy(WorldId);
 }
 
 void World::SetMapName(const std::string& levelPath) {

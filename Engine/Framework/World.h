@@ -44,6 +44,9 @@ class World : public Object {
   // The level's name as the player sees it ("Hill") and its object path.
   const std::string& GetMapName() const { return MapName; }
   const std::string& GetLevelPath() const { return LevelPath; }
+  // Tells this world apart from every other of the run; never 0 and never reused (a new
+  // world often takes a freed one's address).
+  uint64_t GetWorldId() const { return WorldId; }
   void SetMapName(const std::string& levelPath);
 
   // Actors.
@@ -118,6 +121,7 @@ class World : public Object {
   void TickGroup(TickingGroup group, float deltaSeconds);
   void PurgeDestroyed();
 
+  uint64_t WorldId = 0;
   std::string MapName;
   std::string LevelPath;
   std::vector<Actor*> Actors;

@@ -376,6 +376,9 @@ struct CollisionScene::Impl {
     std::copy(tris.Indices.begin(), tris.Indices.end(), idx);
     WriteVertices(eg, b, tris);
     rtcSetGeometryUserData(eg.Geom, &b);
+    // A moving body keeps its triangles' shape: its own tree is only refitted after a move.
+    if (&scene == &MovingSimple || &scene == &MovingComplex)
+      rtcSetGeometryBuildQuality(eg.Geom, RTC_BUILD_QUALITY_REFIT);
     rtcCommitGeometry(eg.Geom);
     eg.Id = rtcAttachGeometry(scene.Handle, eg.Geom);
     eg.Scene = &scene;

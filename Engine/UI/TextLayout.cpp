@@ -1,11 +1,45 @@
 // Line breaking with per-character advances, so long texts stay linear in cost.
 #include "UI/TextLayout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+
 #include "Render/Font.h"
 
-Font* TextLayout::FontFor(const SlateFontInfo& info) { return Font::GetDefaultFont(info.Typeface, info.Size); }
+namespace {
+// Each font FontFor handed out, with its typeface and its size in layout units.
+std::map<const Font*, std::pair<std::string, int>>& KnownFonts() {
+  static std::map<const Font*, std::pair<std::string, int>> Fonts;
+  return Fonts;
+}
 
-float TextLayout::LineHeight(const SlateFontInfo& info) { return static_cast<float>(info.Size) * 1.25f; }
+int UnitSize(const SlateFontInfo& info) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(info.Size) * TextLayout::UnitsPerPoint)));
+}
+}  // namespace
+
+Font* TextLayout::FontFor(const SlateFontInfo& info) {
+  const int size = UnitSize(info);
+  Font* font = Font::GetDefaultFont(info.Typeface, size);
+  KnownFonts().emplace(font, std::make_pair(info.Typeface, size));
+  return font;
+}
+
+Font* TextLayout::FontAtScale(Font* font, float scale, float& drawScale) {
+  drawScale = scale;
+  const auto it = KnownFonts().find(font);
+  if (it == KnownFonts().end()) return font;
+  const float wanted = static_cast<float>(it->second.second) * scale;
+  const int baked = std::max(1, static_cast<int>(std::lround(wanted)));
+  Font* sharp = Font::GetDefaultFont(it->second.first, baked);
+  drawScale = wanted / sharp->GetSize();
+  return sharp;
+}
+
+float TextLayout::LineHeight(const SlateFontInfo& info) { return static_cast<float>(UnitSize(info)) * 1.25f; }
 
 float TextLayout::Width(const SlateFontInfo& info, const std::string& text) {
   const Font* font = FontFor(info);

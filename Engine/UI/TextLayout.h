@@ -18,9 +18,15 @@ struct TextLine {
 
 class TextLayout {
  public:
-  // The font of the toolkit's default family for that choice (never null).
+  // Font sizes are points; the layout has 96 units to the inch, as the toolkit's layouts assume.
+  static constexpr float UnitsPerPoint = 96.0f / 72.0f;
+
+  // The font of the toolkit's default family for that choice (never null), sized in layout units.
   static Font* FontFor(const SlateFontInfo& info);
-  // The height of one line in pixels.
+  // The same typeface baked for text drawn scale times larger, so that it stays sharp;
+  // drawScale becomes what is left to scale by. A font FontFor did not give comes back as it is.
+  static Font* FontAtScale(Font* font, float scale, float& drawScale);
+  // The height of one line in layout units.
   static float LineHeight(const SlateFontInfo& info);
   static float Width(const SlateFontInfo& info, const std::string& text);
   // wrapWidth <= 0: break only at line feeds. Always at least one line.

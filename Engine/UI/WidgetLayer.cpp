@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Render/Canvas.h"
+#include "UI/ScaledCanvas.h"
 
 namespace {
 
@@ -77,11 +78,22 @@ void WidgetLayer::Layout(float width, float height) {
   }
 }
 
+void WidgetLayer::SetViewportSize(float width, float height) {
+  const float pixelsTall = std::max(height, 1.0f);
+  CursorX *= Scale;
+  CursorY *= Scale;
+  Scale = pixelsTall / ReferenceHeight;
+  CursorX /= Scale;
+  CursorY /= Scale;
+  Layout(std::max(width, 1.0f) / Scale, ReferenceHeight);
+}
+
 void WidgetLayer::Paint(Canvas& canvas) {
-  Layout(canvas.ClipX, canvas.ClipY);
+  SetViewportSize(canvas.ClipX, canvas.ClipY);
   UpdateHover();
+  ScaledCanvas units(canvas, Scale);
   const std::vector<Root> roots = Roots;  // a bound text may close a menu
-  for (const Root& r : roots) r.Widget->Paint(canvas);
+  for (const Root& r : roots) r.Widget->Paint(units);
 }
 
 std::vector<SWidget*> WidgetLayer::HitPath(float x, float y) const {
@@ -105,8 +117,8 @@ void WidgetLayer::UpdateHover() {
 }
 
 void WidgetLayer::MouseMove(float x, float y) {
-  CursorX = x;
-  CursorY = y;
+  CursorX = x / Scale;
+  CursorY = y / Scale;
   UpdateHover();
 }
 

@@ -2,6 +2,10 @@
 // whole viewport; layout and painting each frame; the mouse cursor's hover,
 // presses and releases; keyboard focus with keys and typed text. The engine
 // keeps one as a subsystem.
+//
+// Widgets are measured in layout units: the viewport is ReferenceHeight units
+// tall whatever its pixel height, so the whole interface scales with the
+// window's height and keeps its proportions.
 #pragma once
 
 #include <memory>
@@ -26,12 +30,16 @@ class WidgetLayer : public Subsystem {
   bool HasWidget(const std::shared_ptr<SWidget>& widget) const;
   bool IsEmpty() const { return Roots.empty(); }
 
-  // Measures and arranges every root over a viewport of that size.
-  void Layout(float width, float height);
+  static constexpr float ReferenceHeight = 1080.0f;
+
+  // Measures and arranges every root over a viewport of that many pixels.
+  void SetViewportSize(float width, float height);
+  // Pixels per layout unit: the viewport's height over ReferenceHeight.
+  float GetScale() const { return Scale; }
   // Lays out at the canvas's size and paints the roots, lowest z first.
   void Paint(Canvas& canvas);
 
-  // The cursor in viewport pixels.
+  // The cursor in viewport pixels; kept (and given to widgets) in layout units.
   void MouseMove(float x, float y);
   float GetCursorX() const { return CursorX; }
   float GetCursorY() const { return CursorY; }
@@ -45,7 +53,7 @@ class WidgetLayer : public Subsystem {
 
   void SetKeyboardFocus(const std::shared_ptr<SWidget>& widget);
   std::shared_ptr<SWidget> GetKeyboardFocus() const { return Focus.lock(); }
-  // The deepest widgets under a point, outermost first (empty when none is there).
+  // The deepest widgets under a point in layout units, outermost first (empty when none is there).
   std::vector<SWidget*> HitPath(float x, float y) const;
 
  private:
@@ -54,6 +62,8 @@ class WidgetLayer : public Subsystem {
     int32_t ZOrder = 0;
   };
   bool Contains(const SWidget* widget) const;
+  // Measures and arranges every root over a viewport of that many layout units.
+  void Layout(float width, float height);
   void UpdateHover();
 
   std::vector<Root> Roots;
@@ -61,6 +71,7 @@ class WidgetLayer : public Subsystem {
   std::vector<std::weak_ptr<SWidget>> Hovered;
   std::weak_ptr<SWidget> Pressed;
   float CursorX = 0, CursorY = 0;
-  float Width = 1280, Height = 720;
+  float Width = 1280 * ReferenceHeight / 720, Height = ReferenceHeight;  // layout units
+  float Scale = 720 / ReferenceHeight;
   KeyModifiers Modifiers;
 };

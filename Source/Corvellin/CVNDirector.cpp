@@ -134,6 +134,8 @@ void CVNDirector::ArriveByDoor() {
   Player->InputEnabled = true;
   State = 1;
   StateTime = 0;
+  // The player is in control at once, so the place's sound comes up with the fade (through a door or by F8).
+  if (CVNSoundscape* sound = Soundscape.Get()) sound->Start();
   if (MapHas("Pasture")) {
     Player->SpeedScale = 1.35f;
     QueueLine("It's bright here. It's always been bright here.", 4.5f);

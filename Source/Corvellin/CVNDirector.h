@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Core/Math/Vector.h"
@@ -102,6 +104,8 @@ class CVNDirector : public Actor {
   void QuestionsTick(float Dt);
   std::string NextQuestion(QuestionDeck& Deck);
   void LoadQuestionFile(const std::string& FileName, QuestionDeck& Deck);
+  // The two decks and the seen questions, read once per level when the first question is due.
+  void LoadQuestions();
 
   // settings files (CVNDirectorSettings.cpp)
   void LoadSettings();
@@ -126,6 +130,22 @@ class CVNDirector : public Actor {
                                             std::function<void()> OnClick);
   std::shared_ptr<SWidget> MakeLabelledRow(const std::string& Label, std::shared_ptr<SWidget> Content);
   std::shared_ptr<SWidget> MakeStepper(std::function<std::string()> ValueText, std::function<void(int32_t)> StepAction);
+
+  // A widget callback that reaches this director only while it lives: a menu
+  // still on screen after its level has gone does nothing and shows nothing.
+  // fn takes the director first, then the callback's own arguments.
+  template <class Fn>
+  auto Weakly(Fn fn) {
+    return [self = WeakObjectPtr<CVNDirector>(this), fn = std::move(fn)](auto... args) {
+      using Result = decltype(fn(std::declval<CVNDirector&>(), args...));
+      CVNDirector* director = self.Get();
+      if constexpr (std::is_void_v<Result>) {
+        if (director != nullptr) fn(*director, args...);
+      } else {
+        return director != nullptr ? fn(*director, args...) : Result{};
+      }
+    };
+  }
 
   // the notebook (CVNDirectorNotebook.cpp)
   void OpenNotebook();

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kFootprintMaterial = "/Game/Materials/M_Footprint.M_Footprint";
+constexpr const char* kFootprintMaterial = "/Game/Dream/Materials/M_Footprint.M_Footprint";
 constexpr float kFootprintLife = 120.0f;
 constexpr double kFootprintSide = 12.0;
 

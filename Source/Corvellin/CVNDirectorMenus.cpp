@@ -104,10 +104,11 @@ void CVNDirector::StepVolume(int32_t Step) {
 std::string CVNDirector::CheckStatusText() const { return HardwareMessage.empty() ? std::string() : "done"; }
 
 void CVNDirector::OpenPauseMenu() {
-  if (!DoorDestination.empty() || WarpPending) return;
+  // Opening a menu that is open already does nothing: a second one would take the first's place as the
+  // state to go back to, and the first would stay on screen for good.
+  if (!DoorDestination.empty() || WarpPending || PauseWidget) return;
   StateBeforePause = State;
   GameUserSettings* settings = GameUserSettings::GetGameUserSettings();
-  CVNDirector* self = this;
 
   auto column = SNew<SVerticalBox>();
   column->AddSlot().AutoHeight().Padding(Margin(0, 0, 0, 6)).Content(MakeText("Paused", TitleFont(), kBright));
@@ -125,14 +126,14 @@ void CVNDirector::OpenPauseMenu() {
         .Content(MakeOptionButton(
             OptionLabels[level],
             [settings, level] { return settings != nullptr && settings->GetOverallScalabilityLevel() == level; },
-            [self, settings, level] {
+            Weakly([settings, level](CVNDirector& self) {
               if (settings != nullptr) {
                 settings->SetOverallScalabilityLevel(level);
                 settings->ApplySettings(false);
                 settings->SaveSettings();
               }
-              self->ApplyDrawDistance();
-            }));
+              self.ApplyDrawDistance();
+            })));
   }
   column->AddSlot().AutoHeight().Padding(Margin(0, 6, 0, 6)).Content(MakeLabelledRow("Graphics", graphics));
 
@@ -140,7 +141,9 @@ void CVNDirector::OpenPauseMenu() {
   check->AddSlot().Content(
       MakeButton(MakeText("  Check my PC again  ", OptionFont()), [] { (void)RunHardwareCheck(true); }));
   auto status = SNew<STextBlock>();
-  status->Font(OptionFont()).ColorAndOpacity(kDim).Text([self] { return self->CheckStatusText(); });
+  status->Font(OptionFont()).ColorAndOpacity(kDim).Text(Weakly([](CVNDirector& self) {
+    return self.CheckStatusText();
+  }));
   check->AddSlot().VAlign(VAlign::Center).Padding(Margin(14, 0, 14, 0)).Content(status);
   column->AddSlot().AutoHeight().Padding(Margin(0, 6, 0, 6)).Content(MakeLabelledRow("", check));
 
@@ -149,17 +152,16 @@ void CVNDirector::OpenPauseMenu() {
     draw->AddSlot()
         .AutoWidth()
         .Padding(Margin(0, 0, 8, 0))
-        .Content(MakeOptionButton(
-            OptionLabels[level],
-            [self, settings, level] {
-              if (self->DrawDistance >= 0) return self->DrawDistance == level;
-              return settings != nullptr ? settings->GetOverallScalabilityLevel() == level : level == 2;
-            },
-            [self, level] {
-              self->DrawDistance = level;
-              self->ApplyDrawDistance();
-              self->SaveSettings();
-            }));
+        .Content(MakeOptionButton(OptionLabels[level], Weakly([settings, level](CVNDirector& self) {
+                                    if (self.DrawDistance >= 0) return self.DrawDistance == level;
+                                    return settings != nullptr ? settings->GetOverallScalabilityLevel() == level
+                                                               : level == 2;
+                                  }),
+                                  Weakly([level](CVNDirector& self) {
+                                    self.DrawDistance = level;
+                                    self.ApplyDrawDistance();
+                                    self.SaveSettings();
+                                  })));
   }
   column->AddSlot().AutoHeight().Padding(Margin(0, 6, 0, 6)).Content(MakeLabelledRow("Draw distance", draw));
 
@@ -187,58 +189,58 @@ void CVNDirector::OpenPauseMenu() {
   auto photos = SNew<SHorizontalBox>();
   photos->AddSlot()
       .Padding(Margin(0, 0, 8, 0))
-      .Content(MakeOptionButton(
-          "Yours", [self] { return self->PhotoConsent == 1; }, [self] { self->ChooseHousePhotos(1); }));
+      .Content(MakeOptionButton("Yours", Weakly([](CVNDirector& self) { return self.PhotoConsent == 1; }),
+                                Weakly([](CVNDirector& self) { self.ChooseHousePhotos(1); })));
   photos->AddSlot()
       .Padding(Margin(0, 0, 8, 0))
-      .Content(MakeOptionButton(
-          "Painted", [self] { return self->PhotoConsent != 1; }, [self] { self->ChooseHousePhotos(0); }));
+      .Content(MakeOptionButton("Painted", Weakly([](CVNDirector& self) { return self.PhotoConsent != 1; }),
+                                Weakly([](CVNDirector& self) { self.ChooseHousePhotos(0); })));
   column->AddSlot().AutoHeight().Padding(Margin(0, 6, 0, 6)).Content(MakeLabelledRow("House photos", photos));
 
   auto questions = SNew<SHorizontalBox>();
   for (const bool on : {true, false}) {
     questions->AddSlot()
         .Padding(Margin(0, 0, 8, 0))
-        .Content(MakeOptionButton(
-            on ? "On" : "Off", [self, on] { return self->QuestionsEnabled == on; },
-            [self, on] {
-              self->QuestionsEnabled = on;
-              self->SaveSettings();
-            }));
+        .Content(MakeOptionButton(on ? "On" : "Off",
+                                  Weakly([on](CVNDirector& self) { return self.QuestionsEnabled == on; }),
+                                  Weakly([on](CVNDirector& self) {
+                                    self.QuestionsEnabled = on;
+                                    self.SaveSettings();
+                                  })));
   }
   column->AddSlot().AutoHeight().Padding(Margin(0, 6, 0, 6)).Content(MakeLabelledRow("Questions", questions));
 
   column->AddSlot()
       .AutoHeight()
       .Padding(Margin(0, 6, 0, 6))
-      .Content(MakeLabelledRow("Mouse sensitivity", MakeStepper(
-                                                        [self] {
-                                                          const CVNPlayer* player = self->Player.Get();
-                                                          const float value =
-                                                              player != nullptr ? player->MouseSensitivity : 0.6f;
-                                                          return Str::Printf("%.1f", static_cast<double>(value));
-                                                        },
-                                                        [self](int32_t step) { self->StepSensitivity(step); })));
+      .Content(
+          MakeLabelledRow("Mouse sensitivity",
+                          MakeStepper(Weakly([](CVNDirector& self) {
+                                        const CVNPlayer* player = self.Player.Get();
+                                        const float value = player != nullptr ? player->MouseSensitivity : 0.6f;
+                                        return Str::Printf("%.1f", static_cast<double>(value));
+                                      }),
+                                      Weakly([](CVNDirector& self, int32_t step) { self.StepSensitivity(step); }))));
   column->AddSlot()
       .AutoHeight()
       .Padding(Margin(0, 6, 0, 6))
-      .Content(MakeLabelledRow("Volume", MakeStepper(
-                                             [self] {
-                                               // Halves round up: 0.95 and a step shows "100%".
-                                               const int percent =
-                                                   static_cast<int>(std::floor(self->Volume * 100.0f + 0.5f));
-                                               return Str::Printf("%d%%", percent);
-                                             },
-                                             [self](int32_t step) { self->StepVolume(step); })));
+      .Content(MakeLabelledRow(
+          "Volume", MakeStepper(Weakly([](CVNDirector& self) {
+                                  // Halves round up: 0.95 and a step shows "100%".
+                                  const int percent = static_cast<int>(std::floor(self.Volume * 100.0f + 0.5f));
+                                  return Str::Printf("%d%%", percent);
+                                }),
+                                Weakly([](CVNDirector& self, int32_t step) { self.StepVolume(step); }))));
 
   auto buttons = SNew<SHorizontalBox>();
-  buttons->AddSlot().Content(MakeButton(MakeText("   Resume   ", LabelFont()), [self] { self->ClosePauseMenu(); }));
+  buttons->AddSlot().Content(
+      MakeButton(MakeText("   Resume   ", LabelFont()), Weakly([](CVNDirector& self) { self.ClosePauseMenu(); })));
   buttons->AddSlot()
       .Padding(Margin(16, 0, 16, 0))
-      .Content(MakeButton(MakeText("   Quit to desktop   ", LabelFont()), [self] {
-        self->SaveSettings();
-        KismetSystemLibrary::QuitGame(self->GetWorld(), nullptr, false);
-      }));
+      .Content(MakeButton(MakeText("   Quit to desktop   ", LabelFont()), Weakly([](CVNDirector& self) {
+                            self.SaveSettings();
+                            KismetSystemLibrary::QuitGame(self.GetWorld(), nullptr, false);
+                          })));
   column->AddSlot().AutoHeight().Padding(Margin(0, 30, 0, 0)).Content(buttons);
   column->AddSlot().AutoHeight().Padding(Margin(0, 18, 0, 0)).Content(MakeText("Esc to go back", OptionFont(), kDim));
 

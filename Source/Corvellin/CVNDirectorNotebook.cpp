@@ -20,6 +20,7 @@
 #include "UI/SMultiLineEditableTextBox.h"
 #include "UI/STextBlock.h"
 #include "UI/SVerticalBox.h"
+#include "UI/TextLayout.h"
 #include "UI/WidgetLayer.h"
 
 namespace {
@@ -55,6 +56,29 @@ std::string ShownEntries(const std::string& text) {
   return text.substr(0, end);
 }
 
+// The lines of text, wrapped as the block wraps them, that fit its area once the panel is
+// laid out: the panel never runs past its paper, and each frame draws only these.
+std::string LinesThatFit(const STextBlock& block, const std::string& text) {
+  const Geometry& area = block.GetCachedGeometry();
+  const float lineHeight = TextLayout::LineHeight(block.GetFont());
+  if (area.Width <= 0 || area.Height <= 0 || lineHeight <= 0) return {};
+  const auto room = static_cast<size_t>(area.Height / lineHeight);
+  // Each line of the file makes one wrapped line at least: the rest need no wrapping.
+  size_t end = 0;  // the room-th line feed, when the text has that many
+  for (size_t n = 0; n < room; ++n) {
+    end = text.find('\n', n == 0 ? 0 : end + 1);
+    if (end == std::string::npos) break;
+  }
+  const std::string head = text.substr(0, end);
+  const std::vector<TextLine> lines = TextLayout::BreakLines(block.GetFont(), head, area.Width);
+  std::string out;
+  for (size_t i = 0; i < lines.size() && i < room; ++i) {
+    if (i > 0) out += '\n';
+    out.append(head, lines[i].Begin, lines[i].End - lines[i].Begin);
+  }
+  return out;
+}
+
 // White space at both ends of an entry: blanks, tabs and line breaks.
 std::string TrimEntry(const std::string& text) {
   const char* const blanks = " \t\r\n\v\f";
@@ -79,7 +103,6 @@ void CVNDirector::OpenNotebook() {
   std::string earlier;
   ReadNotebook(earlier);
   earlier = ShownEntries(earlier);
-  CVNDirector* self = this;
 
   auto question = SNew<STextBlock>();
   question->Text(kQuestion)
@@ -93,14 +116,14 @@ void CVNDirector::OpenNotebook() {
   box->Font(CoreStyle::GetDefaultFont("Regular", 18)).AutoWrapText(true);
   if (!NotebookUnsaved.empty()) box->SetText(NotebookUnsaved);
   auto buttons = SNew<SHorizontalBox>();
-  buttons->AddSlot().AutoWidth().Content(MakeCaptionButton("keep it", [self] { self->CloseNotebook(true); }));
-  buttons->AddSlot().AutoWidth().Padding(Margin(16, 0)).Content(MakeCaptionButton("close the notebook", [self] {
-    self->CloseNotebook(false);
-  }));
+  buttons->AddSlot().AutoWidth().Content(
+      MakeCaptionButton("keep it", Weakly([](CVNDirector& self) { self.CloseNotebook(true); })));
+  buttons->AddSlot()
+      .AutoWidth()
+      .Padding(Margin(16, 0))
+      .Content(MakeCaptionButton("close the notebook", Weakly([](CVNDirector& self) { self.CloseNotebook(false); })));
   auto entries = SNew<STextBlock>();
-  entries->Text(earlier.empty() ? std::string() : "earlier:\n" + earlier)
-      .ColorAndOpacity(LinearColor(0.32f, 0.30f, 0.34f, 1))
-      .AutoWrapText(true);
+  entries->ColorAndOpacity(LinearColor(0.32f, 0.30f, 0.34f, 1)).AutoWrapText(true);
 
   auto column = SNew<SVerticalBox>();
   column->AddSlot().AutoHeight().Padding(Margin(0, 0)).Content(question);
@@ -118,6 +141,12 @@ void CVNDirector::OpenNotebook() {
   panel->WidthOverride(820).HeightOverride(760).Content(paper);
   auto root = SNew<SBox>();
   root->HAlign(HAlign::Center).VAlign(VAlign::Center).Content(panel);
+  // The earlier entries are laid out once, here, in the area the panel gives them.
+  if (!earlier.empty()) {
+    panel->SlatePrepass();
+    panel->Arrange(Geometry{0, 0, 820, 760});
+    entries->Text(LinesThatFit(*entries, "earlier:\n" + earlier));
+  }
 
   NotebookWidget = root;
   NotebookTextBox = box;

@@ -127,18 +127,19 @@ void CVNDirector::PhotoConsentTick() {
 }
 
 void CVNDirector::ShowConsentDialog() {
-  CVNDirector* self = this;
   auto title = MakeText("Let the house remember your pictures?", "Italic", 30);
   title->ColorAndOpacity(LinearColor(0.95f, 0.93f, 0.88f, 1)).AutoWrapText(true);
   auto explanation = MakeText(kExplanation, "Regular", 13);
   explanation->ColorAndOpacity(LinearColor(0.70f, 0.68f, 0.62f, 1)).AutoWrapText(true);
 
   auto buttons = SNew<SHorizontalBox>();
-  buttons->AddSlot().AutoWidth().Content(MakeChoiceButton("   Yes   ", [self] { self->SetHousePhotos(1); }));
+  buttons->AddSlot().AutoWidth().Content(
+      MakeChoiceButton("   Yes   ", Weakly([](CVNDirector& self) { self.SetHousePhotos(1); })));
   buttons->AddSlot()
       .AutoWidth()
       .Padding(Margin(16, 0, 16, 0))
-      .Content(MakeChoiceButton("   No, keep them strangers   ", [self] { self->SetHousePhotos(0); }));
+      .Content(
+          MakeChoiceButton("   No, keep them strangers   ", Weakly([](CVNDirector& self) { self.SetHousePhotos(0); })));
 
   auto column = SNew<SVerticalBox>();
   column->AddSlot().AutoHeight().Padding(Margin(0, 0, 0, 14)).Content(title);

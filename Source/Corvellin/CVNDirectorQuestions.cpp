@@ -144,12 +144,7 @@ void CVNDirector::QuestionsTick(float Dt) {
   if (!HasOpenSky(*this, *Pawn)) return;
   if (!IsQuiet(*this)) return;
 
-  if (!QuestionsLoaded) {
-    QuestionsLoaded = true;
-    LoadQuestionFile("questions.txt", GeneralDeck);
-    LoadQuestionFile("questions_streets.txt", StreetsDeck);
-    LoadSeen(SeenQuestions);
-  }
+  LoadQuestions();
 
   WalkClock += Dt;
   if (CVarQuestionTest.GetValueOnGameThread() > 0) NextQuestionAt = std::min(NextQuestionAt, WalkClock + 3.0f);
@@ -163,6 +158,14 @@ void CVNDirector::QuestionsTick(float Dt) {
   QuestionTypeTime = 0;
   QuestionVisibleChars = 0;
   NextQuestionAt = WalkClock + (bStreets ? 45.0f + 35.0f * Math::FRand() : 60.0f + 60.0f * Math::FRand());
+}
+
+void CVNDirector::LoadQuestions() {
+  if (QuestionsLoaded) return;
+  QuestionsLoaded = true;
+  LoadQuestionFile("questions.txt", GeneralDeck);
+  LoadQuestionFile("questions_streets.txt", StreetsDeck);
+  LoadSeen(SeenQuestions);
 }
 
 std::string CVNDirector::NextQuestion(QuestionDeck& Deck) {

@@ -93,12 +93,13 @@ void CVNRain::Tick(float DeltaSeconds) {
   }
 
   for (size_t i = 0; i < Drops.size(); ++i) {
-    if (DropsMID[i] != nullptr) DropsMID[i]->SetScalarParameterValue("Opacity", (1 - Cover) * BaseOpacities[i]);
-    if (IsValid(Drops[i])) Drops[i]->SetVisibility(Cover < 0.98f, true);
+    if (MaterialInstanceDynamic* mid = DropsMID[i].Get())
+      mid->SetScalarParameterValue("Opacity", (1 - Cover) * BaseOpacities[i]);
+    if (StaticMeshComponent* drops = Drops[i].Get()) drops->SetVisibility(Cover < 0.98f, true);
   }
   for (size_t i = 0; i < RainSounds.size(); ++i) {
-    AudioComponent* sound = RainSounds[i];
-    if (!IsValid(sound)) continue;
+    AudioComponent* sound = RainSounds[i].Get();
+    if (sound == nullptr) continue;
     sound->SetVolumeMultiplier((1 - 0.65f * Cover) * BaseVolumes[i]);
     sound->SetLowPassFilterEnabled(true);
     sound->SetLowPassFilterFrequency(18000 - 17100 * Cover);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/Math/Vector.h"
+#include "Core/Object/WeakObjectPtr.h"
 #include "Framework/Actor.h"
 #include "Framework/AudioComponent.h"
 #include "Framework/StaticMeshComponent.h"
@@ -23,9 +24,10 @@ class CVNRain : public Actor {
   StaticMeshComponent* Near = nullptr;
   StaticMeshComponent* Mid = nullptr;
   StaticMeshComponent* Far = nullptr;
-  std::vector<StaticMeshComponent*> Drops;
-  std::vector<MaterialInstanceDynamic*> DropsMID;
+  // The level's drops and rain sounds belong to their own actors, which may go first.
+  std::vector<WeakObjectPtr<StaticMeshComponent>> Drops;
+  std::vector<WeakObjectPtr<MaterialInstanceDynamic>> DropsMID;
   std::vector<float> BaseOpacities;
-  std::vector<AudioComponent*> RainSounds;
+  std::vector<WeakObjectPtr<AudioComponent>> RainSounds;
   std::vector<float> BaseVolumes;
 };

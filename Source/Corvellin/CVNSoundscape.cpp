@@ -223,8 +223,9 @@ void CVNSoundscape::TickChimes() {
     for (int32_t i = 0; i < strikes; ++i) {
       const float volume = 0.5f + 0.4f * Stream.GetFraction();
       SoundWave* sound = Chimes[static_cast<size_t>(Pick(static_cast<int32_t>(Chimes.size())))];
-      GameplayStatics::PlaySoundAtLocation(GetWorld(), sound, ChimesLocation, Rotator(), volume, 1.0f,
-                                           0.18f * static_cast<float>(i), Near);
+      // Strikes follow one another 0.18 s apart, each heard whole from its start.
+      GameplayStatics::PlaySoundAtLocation(GetWorld(), sound, ChimesLocation, Rotator(), volume, 1.0f, 0.0f, Near,
+                                           0.18f * static_cast<float>(i));
     }
   }
   NextChime = Clock + 1.5f + 4.0f * Stream.GetFraction();

@@ -17,6 +17,13 @@ const LinearColor kUnlitLens(0.02f, 0.02f, 0.02f, 1);
 const LinearColor kGreenLens(0.4f, 7, 3.2f, 1), kYellowLens(8, 4.2f, 0.2f, 1), kRedLens(9, 0.35f, 0.15f, 1);
 const LinearColor kGreenGlow(0.15f, 1, 0.55f, 1), kYellowGlow(1, 0.6f, 0.05f, 1), kRedGlow(1, 0.08f, 0.04f, 1);
 
+// Gives every instance still there the same emissive colour.
+void SetEmissive(const std::vector<WeakObjectPtr<MaterialInstanceDynamic>>& lenses, const LinearColor& emissive) {
+  for (const WeakObjectPtr<MaterialInstanceDynamic>& lens : lenses) {
+    if (MaterialInstanceDynamic* mid = lens.Get()) mid->SetVectorParameterValue("Emissive", emissive);
+  }
+}
+
 }  // namespace
 
 Class* CVNStreetLife::StaticClass() {
@@ -48,10 +55,11 @@ void CVNStreetLife::BeginPlay() {
       if (asset != nullptr) {
         for (size_t i = 0; i < asset->StaticMaterials.size(); ++i) {
           const std::string& slot = asset->StaticMaterials[i].SlotName;
-          std::vector<MaterialInstanceDynamic*>* lenses = Str::EqualsIgnoreCase(slot, "LensR")   ? &LensR
-                                                          : Str::EqualsIgnoreCase(slot, "LensY") ? &LensY
-                                                          : Str::EqualsIgnoreCase(slot, "LensG") ? &LensG
-                                                                                                 : nullptr;
+          std::vector<WeakObjectPtr<MaterialInstanceDynamic>>* lenses = Str::EqualsIgnoreCase(slot, "LensR")   ? &LensR
+                                                                        : Str::EqualsIgnoreCase(slot, "LensY") ? &LensY
+                                                                        : Str::EqualsIgnoreCase(slot, "LensG")
+                                                                            ? &LensG
+                                                                            : nullptr;
           if (lenses != nullptr) lenses->push_back(mesh->CreateDynamicMaterialInstance(static_cast<int32_t>(i)));
         }
       }
@@ -82,18 +90,12 @@ void CVNStreetLife::Tick(float DeltaSeconds) {
   const bool green = p < GreenSeconds;
   const bool yellow = !green && p < GreenSeconds + YellowSeconds;
   const bool red = !green && !yellow;
-  for (MaterialInstanceDynamic* lens : LensG) {
-    if (lens != nullptr) lens->SetVectorParameterValue("Emissive", green ? kGreenLens : kUnlitLens);
-  }
-  for (MaterialInstanceDynamic* lens : LensY) {
-    if (lens != nullptr) lens->SetVectorParameterValue("Emissive", yellow ? kYellowLens : kUnlitLens);
-  }
-  for (MaterialInstanceDynamic* lens : LensR) {
-    if (lens != nullptr) lens->SetVectorParameterValue("Emissive", red ? kRedLens : kUnlitLens);
-  }
+  SetEmissive(LensG, green ? kGreenLens : kUnlitLens);
+  SetEmissive(LensY, yellow ? kYellowLens : kUnlitLens);
+  SetEmissive(LensR, red ? kRedLens : kUnlitLens);
   const LinearColor& glowColor = green ? kGreenGlow : yellow ? kYellowGlow : kRedGlow;
-  for (PointLightComponent* glow : Glows) {
-    if (IsValid(glow)) glow->SetLightColor(glowColor, true);
+  for (const WeakObjectPtr<PointLightComponent>& glow : Glows) {
+    if (PointLightComponent* light = glow.Get()) light->SetLightColor(glowColor, true);
   }
 
   // A steady hum, and now and then a flicker that picks a new level every frame.
@@ -115,10 +117,7 @@ void CVNStreetLife::Tick(float DeltaSeconds) {
     FlickerLevel += (u - FlickerLevel) * std::clamp(40 * DeltaSeconds, 0.0f, 1.0f);
   }
   for (size_t i = 0; i < FlickerLights.size(); ++i) {
-    if (IsValid(FlickerLights[i])) FlickerLights[i]->SetIntensity(BaseIntensities[i] * FlickerLevel);
+    if (LocalLightComponent* light = FlickerLights[i].Get()) light->SetIntensity(BaseIntensities[i] * FlickerLevel);
   }
-  const float head = FlickerLevel * FlickerLevel * FlickerLevel;
-  for (MaterialInstanceDynamic* mid : FlickerHeads) {
-    if (mid != nullptr) mid->SetVectorParameterValue("Emissive", HeadColor * head);
-  }
+  SetEmissive(FlickerHeads, HeadColor * (FlickerLevel * FlickerLevel * FlickerLevel));
 }

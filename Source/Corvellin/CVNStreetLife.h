@@ -7,6 +7,7 @@
 #include "Core/Math/Color.h"
 #include "Core/Math/RandomStream.h"
 #include "Core/Math/Vector.h"
+#include "Core/Object/WeakObjectPtr.h"
 #include "Framework/Actor.h"
 #include "Framework/LocalLightComponent.h"
 #include "Framework/PointLightComponent.h"
@@ -23,12 +24,13 @@ class CVNStreetLife : public Actor {
   float GreenSeconds = 14.0f;
   float YellowSeconds = 3.5f;
   float RedSeconds = 12.0f;
-  std::vector<MaterialInstanceDynamic*> LensR;
-  std::vector<MaterialInstanceDynamic*> LensY;
-  std::vector<MaterialInstanceDynamic*> LensG;
-  std::vector<PointLightComponent*> Glows;
-  std::vector<LocalLightComponent*> FlickerLights;
-  std::vector<MaterialInstanceDynamic*> FlickerHeads;
+  // Lenses, glows, lamps and heads belong to the street's actors, which may go first.
+  std::vector<WeakObjectPtr<MaterialInstanceDynamic>> LensR;
+  std::vector<WeakObjectPtr<MaterialInstanceDynamic>> LensY;
+  std::vector<WeakObjectPtr<MaterialInstanceDynamic>> LensG;
+  std::vector<WeakObjectPtr<PointLightComponent>> Glows;
+  std::vector<WeakObjectPtr<LocalLightComponent>> FlickerLights;
+  std::vector<WeakObjectPtr<MaterialInstanceDynamic>> FlickerHeads;
   std::vector<float> BaseIntensities;
   LinearColor HeadColor{1, 1, 1, 1};
   float Clock = 0;

@@ -126,7 +126,8 @@ void CVNWater::BeginPlay() {
       InitRingSlots(Rings.data(), static_cast<int32_t>(Rings.size()));
     }
   }
-  for (MaterialInstanceDynamic* mid : WaterMIDs) mid->SetVectorParameterValue("Ripple", LinearColor(0, 0, 1280, 0));
+  for (const WeakObjectPtr<MaterialInstanceDynamic>& mid : WaterMIDs)
+    mid->SetVectorParameterValue("Ripple", LinearColor(0, 0, 1280, 0));
   for (int j = 0; j < 4; ++j) {
     char path[96];
     std::snprintf(path, sizeof(path), "/Game/Dream/Sound/wade_%d.wade_%d", j, j);
@@ -198,7 +199,9 @@ void CVNWater::Tick(float DeltaSeconds) {
       StepSimulation();
       StepAccumulator -= kStep;
     }
-    for (MaterialInstanceDynamic* mid : WaterMIDs) {
+    for (const WeakObjectPtr<MaterialInstanceDynamic>& water : WaterMIDs) {
+      MaterialInstanceDynamic* mid = water.Get();
+      if (mid == nullptr) continue;
       if (!Fields.empty()) mid->SetTextureParameterValue("RippleTex", Fields[static_cast<size_t>(FieldIndex)]);
       mid->SetVectorParameterValue(
           "Ripple", LinearColor(static_cast<float>(SimCentre.X), static_cast<float>(SimCentre.Y), 1280, 1));

@@ -7,6 +7,7 @@
 #include "Audio/SoundBase.h"
 #include "Core/Math/Box.h"
 #include "Core/Math/Vector.h"
+#include "Core/Object/WeakObjectPtr.h"
 #include "Framework/Actor.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Render/MaterialInstanceDynamic.h"
@@ -42,7 +43,8 @@ class CVNWater : public Actor {
   static constexpr int32_t kRingCount = 14;
 
   std::vector<WaterBox> Boxes;
-  std::vector<MaterialInstanceDynamic*> WaterMIDs;
+  // The instances sit on the water actors' own meshes, which may go first.
+  std::vector<WeakObjectPtr<MaterialInstanceDynamic>> WaterMIDs;
   bool Simulate = false;
   std::vector<TextureRenderTarget2D*> Fields;
   MaterialInstanceDynamic* SimMID = nullptr;

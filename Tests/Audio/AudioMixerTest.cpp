@@ -146,6 +146,23 @@ TEST(AudioMixer, PausedGameHoldsItsVoicesWhileInterfaceSoundsPlayOn) {
   EXPECT_FALSE(mixer.IsPlaying(game));
 }
 
+TEST(AudioMixer, ADelayedVoiceWaitsOutItsDelayThenPlaysFromItsFirstSample) {
+  auto wave = Tone(300.0, kRate, 4800);  // 0.1 s
+  const std::vector<float>& pcm = *wave->GetSamples();
+  AudioMixer mixer(kRate);
+  const VoiceId id = mixer.Play({.Sound = wave.get(), .Delay = 0.18f});  // 8640 frames
+  std::vector<float> out = Render(mixer, 4000);
+  // Paused, a game voice's delay stands still too.
+  mixer.SetGamePaused(true);
+  Render(mixer, 20000);
+  mixer.SetGamePaused(false);
+  const std::vector<float> rest = Render(mixer, 4640 + 4800 + 10);
+  out.insert(out.end(), rest.begin(), rest.end());
+  for (size_t f = 0; f < 8640; ++f) ASSERT_EQ(out[2 * f], 0.0f) << f;
+  for (size_t k = 0; k < 4800; k += 97) EXPECT_FLOAT_EQ(out[2 * (8640 + k)], pcm[k]) << k;
+  EXPECT_FALSE(mixer.IsPlaying(id)) << "heard whole, then done";
+}
+
 TEST(AudioMixer, RecordingHoldsExactlyWhatTheVoicesMixed) {
   auto a = Tone(440.0, kRate, kRate / 2), b = Tone(97.0, kRate, kRate / 3);
   AudioMixer mixer(kRate);

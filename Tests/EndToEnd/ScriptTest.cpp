@@ -126,4 +126,14 @@ TEST_F(ScriptRun, QuitEndsTheProgramWithStatusZeroAndSkipsTheRest) {
   EXPECT_FALSE(fs::exists(Shot("never")));
 }
 
+TEST_F(ScriptRun, LettingGoWithThePauseMenuOpenLandsInTheCityWithoutTheMenu) {
+  // The hill's menu stays with the hill: its buttons reach the hill's director, which is gone.
+  std::ofstream(Saved / "test_city.txt", std::ios::binary) << "wait 4\nshot city\nwait 0.6\nquit\n";
+  ASSERT_EQ(Play("start\npause\nfall\n"), 0);
+  Image city;
+  ASSERT_TRUE(LoadImage(Shot("city"), city));
+  // The menu's bright title and values would stand in the upper half; the rainy street has none.
+  EXPECT_LT(city.BrightShare(0, city.H / 2, 0.8f), 0.0005f);
+}
+
 }  // namespace

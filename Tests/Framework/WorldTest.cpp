@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Audio/SoundWave.h"
 #include "Core/Object/WeakObjectPtr.h"
 #include "Framework/Actor.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/GameplayStatics.h"
+#include "Framework/GameplayStaticsAudio.h"
 #include "Framework/SceneComponent.h"
+#include "Framework/SoundEngine.h"
 #include "TestWorld.h"
 
 namespace {
@@ -101,6 +104,26 @@ TEST(World, OpenLevelTravelsAtTheEndOfTheFrameWithItsOptions) {
   ASSERT_NE(tw.GetWorld()->GetAuthGameMode(), nullptr);
   EXPECT_TRUE(GameplayStatics::HasOption(tw.GetWorld()->GetAuthGameMode()->GetOptionsString(), "Door"));
   EXPECT_TRUE(tw.GetWorld()->HasBegunPlay());
+}
+
+TEST(World, ALevelChangeStopsTheOldLevelsSoundsAndLeavesTheNewOnesPlaying) {
+  SoundWave wave;
+  wave.SetSamples(std::vector<float>(48000 * 10, 0.1f), 48000);
+  TestWorld tw;
+  tw.Load("/Game/Test/Loud", R"({"actors": []})");
+  const AudioMixer& mixer = SoundEngine::Get()->GetMixer();
+  GameplayStatics::PlaySound2D(tw.GetWorld(), &wave);
+  GameplayStatics::PlaySoundAtLocation(tw.GetWorld(), &wave, Vector(100, 0, 0), Rotator());
+  tw.Step();
+  ASSERT_EQ(mixer.GetVoiceCount(), 2u);
+  // Several changes, since a new world often takes the freed one's address.
+  for (int change = 0; change < 4; ++change) {
+    tw.Load("/Game/Test/Quiet", R"({"actors": []})");
+    EXPECT_EQ(mixer.GetVoiceCount(), 0u) << "change " << change;
+    GameplayStatics::PlaySound2D(tw.GetWorld(), &wave);
+    tw.Step();
+    EXPECT_EQ(mixer.GetVoiceCount(), 1u) << "change " << change;
+  }
 }
 
 TEST(World, BrokenLevelFilesGiveAnEmptyPlayableLevel) {

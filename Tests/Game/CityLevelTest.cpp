@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Corvellin/CVNSoundscape.h"
 #include "Corvellin/CVNSpot.h"
 #include "DirectorTestSupport.h"
+#include "Framework/AudioComponent.h"
 #include "Framework/DecalComponent.h"
 #include "Framework/World.h"
 
@@ -100,6 +102,9 @@ TEST_F(CityLevel, F8WhileWalkingFadesOutAndOpensTheHillByItsDoor) {
   Bind();
   EXPECT_EQ(Director->State, 1) << "arrived by the door, walking";
   EXPECT_TRUE(Player->InputEnabled);
+  ASSERT_TRUE(Director->Soundscape.IsValid());
+  ASSERT_NE(Director->Soundscape->WindC, nullptr) << "the hill's sound comes up with the arrival";
+  EXPECT_TRUE(Director->Soundscape->WindC->IsPlaying());
 }
 
 TEST_F(CityLevel, F8DoesNothingDuringTheLandingOrOnTheHill) {

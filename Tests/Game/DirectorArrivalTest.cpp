@@ -99,6 +99,8 @@ TEST_F(DirectorArrival, PastureSwitchOpensThePastureOnceThenTheHillStaysTheHill)
   EXPECT_EQ(World->GetWorld()->GetMapName(), "Hill");
   Bind();
   EXPECT_EQ(Director->State, 1) << "back on the hill by the door";
+  ASSERT_TRUE(Director->Soundscape.IsValid());
+  EXPECT_TRUE(Director->Soundscape->bStarted) << "walking at once, so the hill's sound plays";
   EXPECT_TRUE(Director->LineQueue.empty() && Director->CurrentLine.empty()) << "the hill has no door lines";
 }
 

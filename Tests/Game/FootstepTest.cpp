@@ -91,6 +91,8 @@ TEST_F(FootstepTest, FourStepsOnSandLeavePrintsLeftRightLeftRightThatLastTwoMinu
   EXPECT_EQ(StepsHeard(), std::vector<std::string>(4, "grass")) << "sand sounds like grass";
   std::vector<const DecalComponent*> prints = Footprints();
   ASSERT_EQ(prints.size(), 4u);
+  ASSERT_NE(prints[0]->GetDecalMaterial(), nullptr);
+  EXPECT_EQ(prints[0]->GetDecalMaterial()->GetName(), "/Game/Dream/Materials/M_Footprint");
   const double sides[] = {-12, 12, -12, 12};
   for (size_t i = 0; i < 4; ++i) {
     const Vector offset = prints[i]->GetComponentLocation() - under;

@@ -131,15 +131,20 @@ TEST_F(GrassFieldTest, TheDrawDistanceSettingGivesEveryFieldItsReach) {
   Field->MID->GetScalarParameterValue("GrassFar", far);
   EXPECT_FLOAT_EQ(far, 5000.0f);
   for (const auto& [cell, components] : Field->Cells) {
-    for (auto* c : components) EXPECT_EQ(c->InstanceEndCullDistance, 5250);
+    for (auto* c : components) {
+      EXPECT_EQ(c->InstanceEndCullDistance, 5250);
+      EXPECT_EQ(c->InstanceStartCullDistance, 3150) << "the blades thin out over the last 40 %";
+    }
   }
 }
 
-// The hill's first fill traces only where its grass ground lies; every cell it
-// builds must come out as tracing all of its points would have made it.
-TEST(GrassFieldOnTheHill, SkippingBareGroundLeavesEveryCellAsFullTracingBuildsIt) {
+// A shipped field's first fill traces only where its grass ground lies; every
+// cell it builds must come out as tracing all of its points would have made it.
+class GrassFieldOfAPlace : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GrassFieldOfAPlace, SkippingBareGroundLeavesEveryCellAsFullTracingBuildsIt) {
   TestWorld test;
-  test.LoadContent("/Game/Hill/Hill");
+  test.LoadContent(GetParam(), "Door");
   test.Step();
   auto* field = test.Find<CVNGrassField>();
   ASSERT_NE(field, nullptr);
@@ -171,6 +176,7 @@ TEST(GrassFieldOnTheHill, SkippingBareGroundLeavesEveryCellAsFullTracingBuildsIt
   }
   EXPECT_GT(grown, 0) << "some cells hold grass";
 }
+INSTANTIATE_TEST_SUITE_P(Places, GrassFieldOfAPlace, ::testing::Values("/Game/Hill/Hill", "/Game/Dream/Pasture"));
 
 TEST_F(GrassFieldTest, ASpacingOrCellSizeThatWouldMakeTooManyPointsOrCellsGrowsNothingAndSaysSoOnce) {
   struct Case {

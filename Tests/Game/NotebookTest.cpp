@@ -2,6 +2,7 @@
 // stacked newest first in UTF-8 with the mark, the closing line once per level.
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,21 +129,28 @@ TEST_F(NotebookTest, AnUnreadableNotebookIsNeverWrittenOver) {
   EXPECT_EQ(Director->NotebookTextBox->GetText(), "") << "a kept entry is not offered again";
 }
 
-// A notebook of several MiB shows its newest part only, cut after a whole entry line, and a
-// keep still carries every byte of it into the file.
-TEST_F(NotebookTest, ALargeNotebookShowsItsNewestPartAndKeepsAll) {
+// A notebook of several MiB shows its newest entries, as many as fit the panel's paper and
+// none beyond its edge, and a keep still carries every byte of it into the file.
+TEST_F(NotebookTest, ALargeNotebookShowsWhatFitsThePanelAndKeepsAll) {
   std::string big;
   for (int i = 0; big.size() < 3u << 20; ++i) big += "Jan 01 \xC2\xB7 entry number " + std::to_string(i) + "\n";
   big += "Jan 01 \xC2\xB7 the oldest";
   World.WriteSaved("notebook.txt", kMark + big);
   Director->OpenNotebook();
-  const std::vector<std::string> drawn = DrawnTexts();
-  auto shown = [&](const std::string& t) { return std::find(drawn.begin(), drawn.end(), t) != drawn.end(); };
-  EXPECT_TRUE(shown("Jan 01 \xC2\xB7 entry number 0"));
-  EXPECT_FALSE(shown("Jan 01 \xC2\xB7 the oldest"));
-  size_t bytes = 0;
-  for (const std::string& t : drawn) bytes += t.size();
-  EXPECT_LT(bytes, 300u * 1024);
+  const CanvasCall* first = nullptr;
+  float lowest = 0;
+  int entryLines = 0;
+  for (const CanvasCall* c : Draw().Texts()) {
+    if (!c->Text.starts_with("Jan 01")) continue;
+    if (first == nullptr) first = c;
+    lowest = std::max(lowest, c->Y + c->Height);
+    ++entryLines;
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Text, "Jan 01 \xC2\xB7 entry number 0");
+  EXPECT_GT(entryLines, 5);
+  // The panel, 760 high, is centred on the 720-high canvas; its paper ends 36 above its edge.
+  EXPECT_LE(lowest, 360.0f + 380.0f - 36.0f) << "the entries run past the panel";
   Director->NotebookTextBox->SetText("new");
   Director->CloseNotebook(true);
   EXPECT_EQ(World.ReadSaved("notebook.txt"), kMark + Label() + kDot + "new\n" + big);

@@ -103,3 +103,15 @@ TEST_F(RainTest, ThreeRaysOfFiveAreOpenSkyAndThePlayersOwnPawnIsNoRoof) {
   Test.StepSeconds(2.0f);
   EXPECT_FLOAT_EQ(Rain->Cover, 0.0f) << "the rays start inside the pawn's capsule";
 }
+
+TEST_F(RainTest, DropsAndSoundsWhoseActorsAreGoneAreSkipped) {
+  World* world = Test.GetWorld();
+  world->DestroyActor(world->FindActorByName("Drops"));
+  world->DestroyActor(Sound->GetOwner());
+  Sound = nullptr;
+  StandAt(Vector(0, 0, 100));
+  Test.StepSeconds(3.5f);
+  EXPECT_FALSE(Rain->DropsMID[0].IsValid());
+  EXPECT_FALSE(Rain->RainSounds[0].IsValid());
+  EXPECT_FALSE(Rain->Drops[1]->IsVisible()) << "the drops still there hide under the roof";
+}

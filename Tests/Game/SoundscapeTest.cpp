@@ -293,7 +293,9 @@ TEST_F(SoundscapeTest, ChimesRingOnlyInStrongWindWithStrikesSpacedApart) {
     ++strongTicks;
     EXPECT_LE(strikes.size(), 3u);
     for (size_t k = 0; k < strikes.size(); ++k) {
-      EXPECT_FLOAT_EQ(strikes[k].StartTime, 0.18f * static_cast<float>(k));
+      // Each strike is heard whole, 0.18 s after the one before.
+      EXPECT_FLOAT_EQ(strikes[k].StartTime, 0.0f);
+      EXPECT_FLOAT_EQ(strikes[k].Delay, 0.18f * static_cast<float>(k));
       EXPECT_EQ(strikes[k].Location, Vector(0, 400, 250));
       EXPECT_GE(strikes[k].Volume, 0.5f);
       EXPECT_LT(strikes[k].Volume, 0.9f);

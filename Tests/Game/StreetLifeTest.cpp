@@ -24,9 +24,9 @@ const char* kLevel = R"({"actors": [
   {"class": "CVNStreetLife", "name": "Life"}
 ]})";
 
-LinearColor Emissive(MaterialInstanceDynamic* mid) {
+LinearColor Emissive(const WeakObjectPtr<MaterialInstanceDynamic>& mid) {
   LinearColor c(-1, -1, -1, -1);
-  if (mid != nullptr) mid->GetVectorParameterValue("Emissive", c);
+  if (mid.IsValid()) mid->GetVectorParameterValue("Emissive", c);
   return c;
 }
 
@@ -93,4 +93,15 @@ TEST_F(StreetLifeTest, LampsHumBetweenFlickersAndTwoStreetsFlickerAlike) {
   EXPECT_GE(lowest, 0.84f - 1e-3f) << "a steady hum before the first flicker";
   EXPECT_LE(highest, 1.0f);
   EXPECT_TRUE(dipped) << "half a minute holds flickers";
+}
+
+TEST_F(StreetLifeTest, LightsWhoseActorsAreGoneAreSkippedAndTheLampFlickersOn) {
+  World* world = Test.GetWorld();
+  for (const char* name : {"Signal", "Glow", "Head"}) world->DestroyActor(world->FindActorByName(name));
+  for (int frame = 0; frame < 60 * 5; ++frame) {
+    Test.Step();
+    ASSERT_NEAR(Life->FlickerLights[0]->GetIntensity(), 8.0f * Life->FlickerLevel, 1e-4f) << "frame " << frame;
+  }
+  EXPECT_FALSE(Life->LensG[0].IsValid());
+  EXPECT_FALSE(Life->FlickerHeads[0].IsValid());
 }

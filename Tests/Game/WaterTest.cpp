@@ -115,3 +115,12 @@ TEST(PastureWater, ThePondIsWadeable) {
   EXPECT_EQ(water->WadeSounds.size(), 4u);
   EXPECT_NE(water->SplashSound, nullptr);
 }
+
+TEST_F(WaterTest, APoolWhoseActorIsGoneLeavesTheWaterWorking) {
+  Start(1);
+  Test.GetWorld()->DestroyActor(Test.GetWorld()->FindActorByName("Pool"));
+  StandAt(500, 0);
+  Test.StepSeconds(0.5f);
+  EXPECT_FALSE(Water->WaterMIDs[0].IsValid());
+  EXPECT_TRUE(Player->InWater) << "its surface was taken at begin play";
+}

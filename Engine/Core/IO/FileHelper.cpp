@@ -163,6 +163,8 @@ long TempFileOwner(const std::string& name) {
 
 bool ProcessIsRunning(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
+std::atomic<bool> GSyncOnSave{true};
+
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, size);
@@ -199,13 +201,13 @@ bool WriteFileAtomically(const uint8_t* data, size_t size, const std::string& pa
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+  const bool written = WriteAll(fd, data, size) && (!GSyncOnSave.load() || ::fsync(fd) == 0);
   const bool closed = ::close(fd) == 0;
   if (!written || !closed || ::rename(tempPath.c_str(), path.c_str()) != 0) {
     ::unlink(tempPath.c_str());
     return false;
   }
-  SyncDirectory(parent);
+  if (GSyncOnSave.load()) SyncDirectory(parent);
   return true;
 }
 }  // namespace
@@ -313,6 +315,8 @@ std::vector<std::string> FileHelper::SplitLines(std::string_view text) {
   if (start < text.size()) lines.emplace_back(text.substr(start));
   return lines;
 }
+
+void FileHelper::SetSyncOnSave(bool sync) { GSyncOnSave = sync; }
 
 size_t FileHelper::RemoveStaleTempFiles(const std::string& folder) {
   namespace fs = std::filesystem;

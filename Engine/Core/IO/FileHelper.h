@@ -38,6 +38,10 @@ struct FileHelper {
   // how many went.
   static size_t RemoveStaleTempFiles(const std::string& folder);
 
+  // Saves flush to the disk before the rename unless this is switched off (the fuzz targets
+  // save thousands of scratch files a second and need no durability).
+  static void SetSyncOnSave(bool sync);
+
   // Bytes of a text file to UTF-8. Invalid sequences become U+FFFD, never a failure.
   static std::string DecodeText(const uint8_t* data, size_t size);
 

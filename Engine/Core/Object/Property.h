@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Math/Vector.h"
+#include "Core/Object/WeakObjectPtr.h"
 
 class Object;
 class Class;
@@ -56,6 +57,21 @@ nlohmann::json WriteObject(const Object* o);
 nlohmann::json WriteArray(const std::vector<nlohmann::json>& items);
 bool ForEachItem(const nlohmann::json& j, const std::function<bool(const nlohmann::json&)>& fn);
 }  // namespace PropertyDetail
+
+// The items an object array may hold: plain pointers, or weak references to what
+// other actors own.
+template <class T>
+struct ObjectRef : std::false_type {};
+template <class T>
+struct ObjectRef<T*> : std::true_type {
+  using Target = T;
+  static const Object* Get(const T* item) { return item; }
+};
+template <class T>
+struct ObjectRef<WeakObjectPtr<T>> : std::true_type {
+  using Target = T;
+  static const Object* Get(const WeakObjectPtr<T>& item) { return item.Get(); }
+};
 
 template <class T>
 struct IsVectorOf : std::false_type {};
@@ -156,8 +172,8 @@ Property MakeProperty(const std::string& name, M Owner::*member, uint32_t flags)
         return WriteArray(out);
       };
     } else {
-      static_assert(std::is_pointer_v<Item>, "unsupported array property");
-      using Target = std::remove_pointer_t<Item>;
+      static_assert(ObjectRef<Item>::value, "unsupported array property");
+      using Target = typename ObjectRef<Item>::Target;
       p.Type = PropertyType::ObjectArray;
       p.ObjectClass = [] { return Target::StaticClass(); };
       p.SetFromJson = [member](Object* o, const nlohmann::json& j) {
@@ -166,7 +182,7 @@ Property MakeProperty(const std::string& name, M Owner::*member, uint32_t flags)
           std::string path;
           if (!ReadString(e, path)) return false;
           // A missing asset leaves a hole rather than shifting the others.
-          items.push_back(dynamic_cast<Item>(LoadObjectForProperty(Target::StaticClass(), path)));
+          items.push_back(Item(dynamic_cast<Target*>(LoadObjectForProperty(Target::StaticClass(), path))));
           return true;
         });
         if (ok) static_cast<Owner*>(o)->*member = std::move(items);
@@ -174,7 +190,9 @@ Property MakeProperty(const std::string& name, M Owner::*member, uint32_t flags)
       };
       p.GetAsJson = [member](const Object* o) {
         std::vector<nlohmann::json> out;
-        for (const auto* item : static_cast<const Owner*>(o)->*member) out.push_back(WriteObject(item));
+        for (const auto& item : static_cast<const Owner*>(o)->*member) {
+          out.push_back(WriteObject(ObjectRef<Item>::Get(item)));
+        }
         return WriteArray(out);
       };
     }

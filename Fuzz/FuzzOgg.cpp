@@ -1,0 +1,13 @@
+// Fuzz target: arbitrary bytes as an Ogg Vorbis file, decoded and mixed.
+#include <cstdint>
+#include <vector>
+
+#include "SoundCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  DecodedSound sound;
+  const bool decoded = AudioFile::DecodeOgg(bytes, sound);
+  Fuzz::CheckSound(decoded, sound);
+  return 0;
+}
