@@ -66,7 +66,7 @@ class ShippedLevel : public Fixture {
     }
     return false;
   }
-  // The surface the director hears under the player standing at a point.
+  // The step sound the director plays for the player standing at a point ("StepTile0").
   std::string SurfaceAt(const Vector& at) {
     HitResult ground;
     if (!GroundBelow(at + Vector(0, 0, 150), ground)) return "none";
@@ -76,7 +76,8 @@ class ShippedLevel : public Fixture {
     mixer.History.clear();
     Director->Footstep();
     if (mixer.History.empty() || mixer.History.back().Sound == nullptr) return "silent";
-    return mixer.History.back().Sound->GetName();
+    const std::string name = mixer.History.back().Sound->GetName();
+    return name.substr(name.rfind('/') + 1);  // the asset's own name, without its folders
   }
 };
 

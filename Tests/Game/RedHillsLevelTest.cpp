@@ -87,8 +87,8 @@ TEST_F(RedHillsLevel, TheDoorHomeIsOfferedAndTheFloorsSoundAsTheyLook) {
   CVNSpot* home = SpotWith("door:/Game/Hill/Hill");
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(OfferedSomewhere(home));
-  const Vector inside = (Motel->MotelInMin + Motel->MotelInMax) * 0.5;
-  EXPECT_EQ(SurfaceAt(Vector(inside.X, inside.Y, 0)).rfind("StepWood", 0), 0u) << "the room's boards";
+  const Vector door = Motel->MotelTexts[0].Get()->GetComponentLocation();
+  EXPECT_EQ(SurfaceAt(Vector(door.X, Motel->MotelInMin.Y + 100, 0)).rfind("StepWood", 0), 0u) << "the room's boards";
   EXPECT_EQ(SurfaceAt(Player->GetActorLocation() + Vector(0, 3000, 0)).rfind("StepEarth", 0), 0u) << "the earth";
 }
 
