@@ -180,7 +180,7 @@ TEST_F(RealWindow, EscapeOpensAndClosesThePauseMenu) {
 }
 
 TEST_F(RealWindow, EAtTheMailboxShowsALetter) {
-  Play({"-CVNTest"}, {{"test.txt", StandAt("2.6 3.4 2001.2 90 -15")}});
+  Play({"-CVNTest"}, {{"test.txt", StandAt("1.3 10.0 2002.0 90 -30")}});
   ASSERT_TRUE(ScriptReached("ready"));
   ASSERT_FALSE(PaperShown(Last));
   ASSERT_TRUE(Key("e"));
@@ -191,7 +191,7 @@ TEST_F(RealWindow, EAtTheMailboxShowsALetter) {
 }
 
 TEST_F(RealWindow, AnEntryTypedInTheNotebookAndKeptIsWritten) {
-  Play({"-CVNTest"}, {{"test.txt", StandAt("-1 -3.4 2006.4 -90 -30")}});
+  Play({"-CVNTest"}, {{"test.txt", StandAt("2.09 0.0 2006.4 -90 -35")}});
   ASSERT_TRUE(ScriptReached("ready"));
   ASSERT_TRUE(Key("e"));
   ASSERT_TRUE(Screen(PaperShown)) << "the notebook's page";

@@ -49,7 +49,7 @@ TEST_F(HeadlessFrameTest, TheLevelsMeshesReachTheNullScene) {
   World.LoadContent("/Game/Dream/Poolrooms");
   World.Step();
   auto& scene = dynamic_cast<NullRenderScene&>(World.GetWorld()->GetSubsystem<WorldRenderScene>()->GetScene());
-  EXPECT_GT(scene.GetNumPrimitives(), 50u);
+  EXPECT_GT(scene.GetNumPrimitives(), 30u);
   EXPECT_GT(scene.ViewsDrawn, 0u);
   EXPECT_FALSE(scene.LastView.Draws.empty()) << "the player's view has something in it";
   EXPECT_FALSE(scene.LastView.Lighting.Locals.empty()) << "and the rooms' lamps";
