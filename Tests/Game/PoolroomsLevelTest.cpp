@@ -134,4 +134,6 @@ TEST_F(PoolroomsLevel, TheLoopMovesByAWholeNumberOfStepsAndTheResetLiesBelowTheB
   }
 }
 
+TEST_F(PoolroomsLevel, NoTwoSeenSurfacesLieInOnePlane) { ExpectNoCoplanarOverlaps(); }
+
 }  // namespace

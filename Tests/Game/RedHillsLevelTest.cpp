@@ -93,4 +93,6 @@ TEST_F(RedHillsLevel, TheDoorHomeIsOfferedAndTheFloorsSoundAsTheyLook) {
   EXPECT_EQ(SurfaceAt(Player->GetActorLocation() + Vector(0, 3000, 0)).rfind("StepEarth", 0), 0u) << "the earth";
 }
 
+TEST_F(RedHillsLevel, NoTwoSeenSurfacesLieInOnePlane) { ExpectNoCoplanarOverlaps(); }
+
 }  // namespace

@@ -274,7 +274,7 @@ def build_stairs():
     bottom = stair_top(STEPS)
     steps.box("Tile", (STAIR_X + STEPS * RUN, cy0, bottom - 20), (BOTTOM_END, cy1, bottom), uv=60)
     # the niche where a door may be, three steps wide, its floor level with step 18
-    steps.box("Tile", NICHE_LO, NICHE_HI, uv=60)
+    steps.box("Tile", NICHE_LO, NICHE_HI, uv=60, skip=("-y", "bottom"))  # its front lies in the wall below it
     write_zoned(steps, "Pool_Stone_Stairs",
                 "The stairwell's flight: 17 cm rises and 28 cm runs, a landing at the foot and the door niche's floor.")
 
@@ -336,7 +336,8 @@ def build_stairs():
     frame.write(os.path.join(POOL, "Meshes", "Pool_Frame.obj"), "A thin wooden frame for a 60 by 45 picture.")
     window = Mesh()  # a window's frame and cross bars round a 70 x 90 pane
     for (a, b) in (((-39, -2, -49), (39, 2, -45)), ((-39, -2, 45), (39, 2, 49)), ((-39, -2, -45), (-35, 2, 45)),
-                   ((35, -2, -45), (39, 2, 45)), ((-1.5, -2, -45), (1.5, 2, 45)), ((-35, -2, -1.5), (35, 2, 1.5))):
+                   ((35, -2, -45), (39, 2, 45)), ((-1.5, -2, -45), (1.5, 2, 45)), ((-35, -2, -1.5), (-1.5, 2, 1.5)),
+                   ((1.5, -2, -1.5), (35, 2, 1.5))):
         window.box("Frame", a, b)
     window.write(os.path.join(POOL, "Meshes", "Pool_WindowFrame.obj"), "A window frame with a cross, round a 70 by 90 pane.")
     bulb = Mesh()

@@ -179,10 +179,11 @@ def motel():
             face(shell, "Stucco", [(a, face_y, za), (b, face_y, za), (b, face_y, zb), (a, face_y, zb)],
                  ((a + b) / 2, face_y - 100, 100), uv=200)
         # window reveals and glass (lit from inside: someone left the lamps on)
-        trim.box("Trim", (wx0 - 6, face_y - 4, 84), (wx1 + 6, face_y + 1, 90))
-        trim.box("Trim", (dx0 - 8, face_y - 3, 0), (dx0, face_y + 1, door_h + 8))
-        trim.box("Trim", (dx1, face_y - 3, 0), (dx1 + 8, face_y + 1, door_h + 8))
-        trim.box("Trim", (dx0 - 8, face_y - 3, door_h), (dx1 + 8, face_y + 1, door_h + 8))
+        # the trims stand proud of the wall, so none of their faces lies in the wall's or a reveal's plane
+        trim.box("Trim", (wx0 - 6, face_y - 4, 84), (wx1 + 6, face_y - 0.5, 90))
+        trim.box("Trim", (dx0 - 8, face_y - 3, 0), (dx0, face_y - 0.5, door_h))
+        trim.box("Trim", (dx1, face_y - 3, 0), (dx1 + 8, face_y - 0.5, door_h))
+        trim.box("Trim", (dx0 - 8, face_y - 3, door_h), (dx1 + 8, face_y - 0.5, door_h + 8))
         if i != OPEN_ROOM:
             trim.box("Glow", (wx0, face_y + 2, 90), (wx1, face_y + 3, 200))
             trim.box("Curtain", (wx0, face_y + 1, 90), (wx0 + 40, face_y + 1.8, 200))
@@ -244,7 +245,7 @@ def furniture():
     f = Mesh()
     # the bed against the east wall: frame, mattress, sheet, spread, pillows
     bx0, bx1, by0, by1 = ox + 180, ox + 380, y0 + 260, y1 - 10
-    f.box("Wood", (bx0, by0, 1), (bx1, by1, 32))
+    f.box("Wood", (bx0, by0, 1), (bx1, by1 - 8, 32))
     f.box("Wood", (bx0, by1 - 8, 1), (bx1, by1, 110))  # headboard
     f.box("Sheet", (bx0 + 4, by0 + 4, 32), (bx1 - 4, by1 - 8, 50))
     f.box("Spread", (bx0 + 2, by0 + 2, 40), (bx1 - 2, by1 - 80, 53))
@@ -281,8 +282,8 @@ def props():
     display.box("Box", (-45, -12, 200), (45, 12, 250))
     display.write(os.path.join(OUT, "Meshes", "Motel_TicketDisplay.obj"), "A ticket display on a post; its face looks down -y.")
     frame = Mesh()  # the lone door's frame, 90 by 210 inside
-    frame.box("Frame", (-55, -8, 0), (-45, 8, 220))
-    frame.box("Frame", (45, -8, 0), (55, 8, 220))
+    frame.box("Frame", (-55, -8, 0), (-45, 8, 210))
+    frame.box("Frame", (45, -8, 0), (55, 8, 210))
     frame.box("Frame", (-55, -8, 210), (55, 8, 220))
     frame.write(os.path.join(OUT, "Meshes", "Motel_LoneDoorFrame.obj"), "A door frame standing on its own, 90 by 210 inside.")
     door = Mesh()  # a door leaf hinged at its origin, opening along +x
