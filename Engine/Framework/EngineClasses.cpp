@@ -6,6 +6,7 @@
 #include "Audio/SoundAttenuation.h"
 #include "Audio/SoundWave.h"
 #include "Framework/Actor.h"
+#include "Framework/AmbientSound.h"
 #include "Framework/AudioComponent.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/CapsuleComponent.h"
@@ -52,6 +53,7 @@ void RegisterEngineClasses() {
              &PointLight::StaticClass,
              &SpotLight::StaticClass,
              &VolumetricCloud::StaticClass,
+             &AmbientSound::StaticClass,
              // components
              &ActorComponent::StaticClass,
              &SceneComponent::StaticClass,

@@ -28,9 +28,10 @@ layout(location=5) in vec4 iRow2;
 uniform mat4 uViewProj;
 uniform vec4 uRow0; uniform vec4 uRow1; uniform vec4 uRow2;
 uniform int uInstanced;
+uniform vec3 uInstanceOrigin;
 void main() {
   vec4 p = vec4(aPos, 1.0);
-  vec3 w = uInstanced == 1 ? vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p))
+  vec3 w = uInstanced == 1 ? vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p)) + uInstanceOrigin
                            : vec3(dot(uRow0, p), dot(uRow1, p), dot(uRow2, p));
   gl_Position = uViewProj * vec4(w, 1.0);
 })";
@@ -101,6 +102,7 @@ bool GLShadowPass::Compile() {
   LocRow1 = glGetUniformLocation(DepthProgram, "uRow1");
   LocRow2 = glGetUniformLocation(DepthProgram, "uRow2");
   LocInstanced = glGetUniformLocation(DepthProgram, "uInstanced");
+  LocInstanceOrigin = glGetUniformLocation(DepthProgram, "uInstanceOrigin");
   return true;
 }
 
@@ -154,16 +156,14 @@ void GLShadowPass::DrawCasters(GLRenderer::Impl& d, const std::vector<const Mesh
     glBindVertexArray(g.Vao);
     size_t count = 1;
     if (draw->Instances != nullptr) {
-      Scratch.clear();
-      for (const auto& m : *draw->Instances) {
-        for (int k = 0; k < 12; ++k) {
-          const double off = k == 3 ? origin.X : k == 7 ? origin.Y : k == 11 ? origin.Z : 0.0;
-          Scratch.push_back(static_cast<float>(m[static_cast<size_t>(k)] - off));
-        }
+      // The set's own buffer, relative to its origin.
+      glBindBuffer(GL_ARRAY_BUFFER, d.InstancesFor(*draw->Instances));
+      for (GLuint k = 0; k < 3; ++k) {
+        glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float),
+                              reinterpret_cast<void*>(k * 4 * sizeof(float)));
       }
-      glBindBuffer(GL_ARRAY_BUFFER, g.InstanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(Scratch.size() * sizeof(float)), Scratch.data(),
-                   GL_STREAM_DRAW);
+      const Vector o = draw->Instances->Origin - origin;
+      glUniform3f(LocInstanceOrigin, float(o.X), float(o.Y), float(o.Z));
       count = draw->Instances->size();
       glUniform1i(LocInstanced, 1);
     } else {

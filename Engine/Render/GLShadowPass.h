@@ -72,7 +72,7 @@ class GLShadowPass {
 
   ShadowFrame Frame;
   uint32_t DepthProgram = 0;
-  int LocViewProj = -1, LocRow0 = -1, LocRow1 = -1, LocRow2 = -1, LocInstanced = -1;
+  int LocViewProj = -1, LocRow0 = -1, LocRow1 = -1, LocRow2 = -1, LocInstanced = -1, LocInstanceOrigin = -1;
   bool bTriedCompile = false;
   // The map the lit programs read, and beside it the same cascades with only the casters that
   // stood still (a swinging seat is drawn over a copy of those each frame, not the whole hill).
@@ -102,7 +102,6 @@ class GLShadowPass {
   std::vector<LocalRow> Rows;
   uint64_t FrameCount = 0;
   uint64_t Triangles = 0;
-  std::vector<float> Scratch;
   // Each caster as it stood last frame and this one; one that is new or moved is a mover.
   std::unordered_set<uint64_t> LastCasters, TheseCasters;
 };

@@ -1,7 +1,7 @@
 // Light in real offscreen GL frames: a lamp does not light through a wall, a
 // roof shades the floor under it from the sun, and bright colours keep their
 // hue through the tone curve at every post-process level; headless, the
-// player's shadow and post-process levels reach the view the renderer takes.
+// player's shadow and post-process levels reach the view the null scene is given.
 #include <array>
 #include <string>
 #include <vector>
@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "Framework/GameUserSettings.h"
-#include "Framework/RenderQuality.h"
+#include "Framework/WorldRenderScene.h"
 #include "OffscreenGL.h"
 #include "Render/Material.h"
+#include "Render/NullRenderScene.h"
 #include "Render/StaticMesh.h"
 #include "TestMeshes.h"
 #include "TestWorld.h"
@@ -203,17 +204,21 @@ TEST(Lighting, BrightColoursKeepTheirHueThroughTheToneCurve) {
 
 TEST(Lighting, TheViewTakesThePlayersShadowAndPostProcessLevels) {
   TestWorld test;
+  test.Load("/Game/Tests/Quality", R"({"actors": [{"class": "PointLight", "location": [0, 0, 100]}]})");
   GameUserSettings* settings = test.GetEngine().GetGameUserSettings();
   ASSERT_NE(settings, nullptr);
+  auto& scene = dynamic_cast<NullRenderScene&>(test.GetWorld()->GetSubsystem<WorldRenderScene>()->GetScene());
   struct Case {
     int Overall, Shadow;
   } cases[] = {{0, 0}, {3, 3}, {3, 0}, {1, 2}};
   for (const Case& c : cases) {
     settings->SetOverallScalabilityLevel(c.Overall);
     settings->SetShadowQuality(c.Shadow);
-    SceneView view;
-    ApplyRenderQuality(view);
-    EXPECT_EQ(view.ShadowQuality, c.Shadow) << "overall " << c.Overall;
-    EXPECT_EQ(view.PostProcessQuality, c.Overall) << "shadow " << c.Shadow;
+    const uint64_t before = scene.ViewsDrawn;
+    test.Step();
+    ASSERT_GT(scene.ViewsDrawn, before);
+    EXPECT_EQ(scene.LastView.View.ShadowQuality, c.Shadow) << "overall " << c.Overall;
+    EXPECT_EQ(scene.LastView.View.PostProcessQuality, c.Overall) << "shadow " << c.Shadow;
+    EXPECT_TRUE(scene.LastView.Lighting.bDrawSky) << "a world's view has its sky";
   }
 }

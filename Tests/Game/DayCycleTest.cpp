@@ -19,7 +19,9 @@ const char* kLevel = R"({"actors": [
   {"class": "PointLight", "name": "Lamp1", "tags": ["Lamp"]},
   {"class": "PointLight", "name": "Lamp2", "tags": ["Lamp"]},
   {"class": "PointLight", "name": "Porch", "tags": ["Porch"]},
-  {"class": "StaticMeshActor", "name": "Stars", "tags": ["Stars"]}
+  {"class": "StaticMeshActor", "name": "Stars", "tags": ["Stars"], "collision": false,
+   "components": {"StaticMeshComponent": {"StaticMesh": "/Engine/BasicShapes/Sphere",
+                                          "OverrideMaterials": ["/Game/Materials/M_LampGlow"]}}}
 ]})";
 
 float Intensity(World* world, const char* name) {
@@ -193,7 +195,7 @@ TEST(DayCycle, TheHillsStarDomeBrightensItsStarsWithTheNight) {
                                             "OverrideMaterials": ["/Game/Materials/M_StarDome"]}}}]})");
   CVNDayCycle* day = test.Find<CVNDayCycle>();
   ASSERT_NE(day, nullptr);
-  ASSERT_NE(day->StarMat, nullptr) << "the dome's material became an instance the cycle drives";
+  ASSERT_TRUE(day->StarMat.IsValid()) << "the dome's material became an instance the cycle drives";
   ASSERT_NE(day->StarMat->GetBaseMaterial(), nullptr);
   EXPECT_EQ(day->StarMat->GetBaseMaterial()->ShaderName, "stars");
   for (const float hour : {12.0f, 18.6f, 19.0f, 23.0f, 3.0f}) {
@@ -203,4 +205,13 @@ TEST(DayCycle, TheHillsStarDomeBrightensItsStarsWithTheNight) {
     ASSERT_TRUE(day->StarMat->GetScalarParameterValue("Night", stars)) << hour;
     EXPECT_NEAR(stars, std::pow(day->Night, 3.5f), 1e-5) << hour;
   }
+}
+
+TEST_F(DayCycleTest, AStarDomeThatIsGoneIsLeftAlone) {
+  ASSERT_TRUE(Day->StarMat.IsValid());
+  Test.GetWorld()->DestroyActor(Test.GetWorld()->FindActorByName("Stars"));
+  Day->Hour = 23.0f;
+  Test.Step(1.0f / 60, 10);
+  EXPECT_FALSE(Day->StarMat.IsValid());
+  EXPECT_GT(Day->Night, 0.9f) << "the night comes all the same";
 }
