@@ -115,12 +115,14 @@ void InstancedStaticMeshComponent::GatherVisibleInstances(const Vector& viewLoca
   const std::vector<WorldInstance>& instances = GetWorldInstances();
   const double end = InstanceEndCullDistance > 0 ? InstanceEndCullDistance : 0.0;
   const double start = InstanceStartCullDistance;
+  const auto count = static_cast<uint32_t>(instances.size());
+  const std::vector<uint32_t> order = ThinningOrder(count);
   std::vector<std::pair<double, size_t>> shown;
   shown.reserve(instances.size());
   for (size_t i = 0; i < instances.size(); ++i) {
     const WorldInstance& w = instances[i];
     const double distance = Vector::Dist(w.Location, viewLocation);
-    if (!IsInstanceKept(static_cast<uint32_t>(i), distance, start, end, 1.0)) continue;
+    if (!IsInstanceKept(order[i], count, distance, start, end, 1.0)) continue;
     if (frustum != nullptr && w.Bounds.IsValid && !frustum->IntersectsBox(w.Bounds)) continue;
     shown.emplace_back(distance, i);
   }

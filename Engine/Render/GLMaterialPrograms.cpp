@@ -32,20 +32,15 @@ uniform vec3 uInstanceCull;
 uniform vec4 uTile;
 uniform vec4 uClipPlane;
 out vec3 vPos; out vec3 vNormal; out vec2 vUV;
-// The same stable value per instance as the scene's thinning on the CPU.
-float KeepHash(uint i) {
-  uint h = i * 2654435761u;
-  h ^= h >> 15;
-  h *= 2246822519u;
-  h ^= h >> 13;
-  return float(h & 0xffffffu) / 16777216.0;
-}
-bool InstanceKept(uint index, float distance) {
+// The scene's thinning: the instance at position index of count keeps 1 - (index + 0.5) / count.
+uniform float uInstanceCount;
+bool InstanceKept(float index, float distance) {
   float start = uInstanceCull.x, end = uInstanceCull.y, density = uInstanceCull.z;
   if (end > 0.0 && distance > end) return false;
-  if (density < 1.0 && KeepHash(index ^ 0x9e3779b9u) >= density) return false;
+  float needed = density < 1.0 ? 1.0 - density : 0.0;
   start = min(max(start, 0.0), end);
-  return !(start > 0.0 && distance > start && end > start && KeepHash(index) < (distance - start) / (end - start));
+  if (start > 0.0 && distance > start && end > start) needed = max(needed, (distance - start) / (end - start));
+  return 1.0 - (index + 0.5) / max(uInstanceCount, 1.0) >= needed;
 }
 #if PASS_DECAL
 flat out mat4 vInvViewProj;
@@ -63,7 +58,7 @@ void main() {
   vec4 r0 = uInstanced == 1 ? iRow0 + vec4(0.0, 0.0, 0.0, uInstanceOrigin.x) : uRow0;
   vec4 r1 = uInstanced == 1 ? iRow1 + vec4(0.0, 0.0, 0.0, uInstanceOrigin.y) : uRow1;
   vec4 r2 = uInstanced == 1 ? iRow2 + vec4(0.0, 0.0, 0.0, uInstanceOrigin.z) : uRow2;
-  if (uInstanced == 1 && !InstanceKept(uint(gl_InstanceID), length(vec3(r0.w, r1.w, r2.w)))) {
+  if (uInstanced == 1 && !InstanceKept(float(gl_InstanceID), length(vec3(r0.w, r1.w, r2.w)))) {
     // Beyond the far plane: the whole instance is clipped away before any pixel.
     gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
     for (int k = 0; k < 5; ++k) gl_ClipDistance[k] = -1.0;
@@ -174,10 +169,10 @@ void main() {
 })";
 
 const char* const kUniformNames[kNumMaterialUniforms] = {
-    "uViewProj", "uRow0",       "uRow1",     "uRow2",       "uInstanced", "uInstanceOrigin", "uInstanceCull",
-    "uTile",     "uCameraPos",  "uTime",     "uScreenSize", "uClipPlane", "uLinearOut",      "uFade",
-    "uSunDir",   "uSunColor",   "uMoonDir",  "uMoonColor",  "uAmbient",   "uFogColor",       "uFogDensity",
-    "uLocalPos", "uLocalColor", "uLocalDir", "uNoise",      "uSceneDepth"};
+    "uViewProj",      "uRow0",     "uRow1",       "uRow2",     "uInstanced",  "uInstanceOrigin", "uInstanceCull",
+    "uInstanceCount", "uTile",     "uCameraPos",  "uTime",     "uScreenSize", "uClipPlane",      "uLinearOut",
+    "uFade",          "uSunDir",   "uSunColor",   "uMoonDir",  "uMoonColor",  "uAmbient",        "uFogColor",
+    "uFogDensity",    "uLocalPos", "uLocalColor", "uLocalDir", "uNoise",      "uSceneDepth"};
 
 // Lit programs are compiled for these light counts; a draw takes the smallest that holds its lights
 // (a loop over a uniform count costs far more per pixel on software GL than an unrolled one).

@@ -24,6 +24,7 @@ enum MaterialUniform {
   uInstanced,
   uInstanceOrigin,
   uInstanceCull,
+  uInstanceCount,
   uTile,
   uCameraPos,
   uTime,

@@ -425,8 +425,15 @@ void DrawPiece(ScenePass& p, const ScenePass::Pending& piece, const StaticMesh& 
     const Vector o = draw.Instances->Origin - eye;
     glUniform3f(L[uInstanceOrigin], float(o.X), float(o.Y), float(o.Z));
     glUniform3f(L[uInstanceCull], draw.CullStart, draw.CullEnd, draw.Density);
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(draw.Instances->size()));
-    p.Triangles += sec.NumTriangles * draw.Instances->size();
+    const auto all = static_cast<uint32_t>(draw.Instances->size());
+    glUniform1f(L[uInstanceCount], static_cast<float>(all));
+    // The kept instances lead the set's order: those past the most any of them can keep
+    // are not handed to the GPU at all.
+    const double nearest = draw.Bounds.IsValid ? (draw.Bounds.GetClosestPointTo(eye) - eye).Size() : 0.0;
+    const uint32_t shown = KeptInstancePrefix(all, nearest, draw.CullStart, draw.CullEnd, draw.Density);
+    if (shown == 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(shown));
+    p.Triangles += sec.NumTriangles * shown;
   } else {
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
     p.Triangles += sec.NumTriangles;

@@ -134,7 +134,10 @@ void RenderScene::Gather(const SceneView& view, double aspect, SceneFrame& out, 
   }
 }
 
-RenderInstanceSet::RenderInstanceSet(std::vector<std::array<double, 12>> rows) : Rows(std::move(rows)) {
+RenderInstanceSet::RenderInstanceSet(const std::vector<std::array<double, 12>>& rows) {
+  const std::vector<uint32_t> order = ThinningOrder(static_cast<uint32_t>(rows.size()));
+  Rows.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) Rows[order[i]] = rows[i];
   Box around;
   for (const auto& r : Rows) around += Vector(r[3], r[7], r[11]);
   if (around.IsValid) Origin = around.GetCenter();
@@ -153,21 +156,46 @@ void FillMatrix(const Transform& t, double out[12]) {
 
 namespace {
 
-// A stable pseudo-random value in [0, 1) per instance, so that thinning keeps the same ones.
-// The lit programs' vertex stage computes the same.
-double Keep(uint32_t index) {
+uint32_t Scramble(uint32_t index) {
   uint32_t h = index * 2654435761u;
   h ^= h >> 15;
   h *= 2246822519u;
   h ^= h >> 13;
-  return static_cast<double>(h & 0xffffff) / 16777216.0;
+  return h;
+}
+
+// The lowest keep value an instance at that distance needs.
+double KeepNeeded(double distance, double start, double end, double density) {
+  double needed = density < 1 ? 1 - density : 0;
+  start = std::min(std::max(start, 0.0), end);
+  if (start > 0 && distance > start && end > start) needed = std::max(needed, (distance - start) / (end - start));
+  return needed;
 }
 
 }  // namespace
 
-bool IsInstanceKept(uint32_t index, double distance, double start, double end, double density) {
+std::vector<uint32_t> ThinningOrder(uint32_t count) {
+  std::vector<uint32_t> byScramble(count);
+  for (uint32_t i = 0; i < count; ++i) byScramble[i] = i;
+  std::sort(byScramble.begin(), byScramble.end(), [](uint32_t a, uint32_t b) {
+    const uint32_t sa = Scramble(a), sb = Scramble(b);
+    return sa != sb ? sa < sb : a < b;
+  });
+  std::vector<uint32_t> position(count);
+  for (uint32_t p = 0; p < count; ++p) position[byScramble[p]] = p;
+  return position;
+}
+
+bool IsInstanceKept(uint32_t index, uint32_t count, double distance, double start, double end, double density) {
   if (end > 0 && distance > end) return false;
-  if (density < 1 && Keep(index ^ 0x9e3779b9u) >= density) return false;
-  start = std::min(std::max(start, 0.0), end);
-  return !(start > 0 && distance > start && end > start && Keep(index) < (distance - start) / (end - start));
+  const double keep = 1.0 - (index + 0.5) / std::max(count, 1u);
+  return keep >= KeepNeeded(distance, start, end, density);
+}
+
+uint32_t KeptInstancePrefix(uint32_t count, double distance, double start, double end, double density) {
+  if (end > 0 && distance > end) return 0;
+  // keep(i) >= needed  <=>  i <= count (1 - needed) - 0.5
+  const double last = count * (1.0 - KeepNeeded(distance, start, end, density)) - 0.5;
+  if (last < 0) return 0;
+  return std::min(count, static_cast<uint32_t>(std::floor(last)) + 1);
 }

@@ -45,9 +45,11 @@ struct SceneLighting {
 };
 
 // The instances of an instanced mesh as world transforms (rows of a 3x4 matrix, location in
-// cm). A set never changes once made, so the renderer keeps its copy until the set is gone.
+// cm), in their thinning order. A set never changes once made, so the renderer keeps its copy
+// until the set is gone.
 struct RenderInstanceSet {
-  explicit RenderInstanceSet(std::vector<std::array<double, 12>> rows);
+  // Rows in the instances' own order; the set holds them shuffled into the thinning order.
+  explicit RenderInstanceSet(const std::vector<std::array<double, 12>>& rows);
   ~RenderInstanceSet();
   RenderInstanceSet(const RenderInstanceSet&) = delete;
   RenderInstanceSet& operator=(const RenderInstanceSet&) = delete;
@@ -60,10 +62,17 @@ struct RenderInstanceSet {
   Vector Origin;
 };
 
-// Whether instance index of a set is drawn at distance cm from the camera: beyond end none
-// are (end 0: no limit); from start to end the share drawn falls from all to none; density is
-// the share kept at any distance. Always the same instances for the same figures.
-bool IsInstanceKept(uint32_t index, double distance, double start, double end, double density);
+// Thinning: the instances of a set stand in a fixed shuffled order, and the one at position
+// index of count has the keep value 1 - (index + 0.5) / count. It is drawn at distance cm from
+// the camera unless: beyond end (end 0: no limit); its keep value is below 1 - density (the
+// share kept at any distance); or between start and end, below the share dropped there (all
+// kept at start, none at end). Always the same instances for the same figures, and the kept
+// ones always lead the order.
+bool IsInstanceKept(uint32_t index, uint32_t count, double distance, double start, double end, double density);
+// How many leading instances of the order can be kept when none is nearer than distance.
+uint32_t KeptInstancePrefix(uint32_t count, double distance, double start, double end, double density);
+// The shuffled order of count instances (the position each original index takes).
+std::vector<uint32_t> ThinningOrder(uint32_t count);
 
 // One mesh to draw: a world transform (rows of a 3x4 matrix, location in cm)
 // and a material per section; instanced draws add their transforms.

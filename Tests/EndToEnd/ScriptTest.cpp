@@ -71,8 +71,8 @@ TEST_F(ScriptRun, TheTitleShotHasTheTitlesPixels) {
 }
 
 TEST_F(ScriptRun, StartWalkWaitAndShotShowTheHillAfterTheFade) {
-  // Turned away from the house first, toward the open hilltop.
-  ASSERT_EQ(Play("start\ntp 0 0 1 90 0\nwalk 3\nwait 4\nshot hill\nwait 0.6\nquit\n"), 0);
+  // On the meadow south of the house, walking along the rim with the open sky ahead.
+  ASSERT_EQ(Play("start\ntp -6 -10 0.8 0 0\nwalk 3\nwait 4\nshot hill\nwait 0.6\nquit\n"), 0);
   Image hill;
   ASSERT_TRUE(LoadImage(Shot("hill"), hill));
   EXPECT_GT(hill.MeanLuma(), 0.1f) << "the fade is gone";

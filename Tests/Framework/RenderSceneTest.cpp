@@ -124,10 +124,12 @@ TEST(RenderScene, EachQualityGroupChangesWhatTheSceneHandsOn) {
 
   // What is drawn of the set: instance by instance, as the GPU keeps them.
   const auto kept = [&](const MeshDraw& d) {
+    const auto count = static_cast<uint32_t>(d.Instances->size());
+    const std::vector<uint32_t> order = ThinningOrder(count);
     int n = 0;
-    for (uint32_t i = 0; i < d.Instances->size(); ++i) {
+    for (uint32_t i = 0; i < count; ++i) {
       const double distance = 200 + 100.0 * i;
-      n += IsInstanceKept(i, distance, d.CullStart, d.CullEnd, d.Density) ? 1 : 0;
+      n += IsInstanceKept(order[i], count, distance, d.CullStart, d.CullEnd, d.Density) ? 1 : 0;
     }
     return n;
   };
