@@ -60,11 +60,12 @@ struct FrameScript {
   std::string ShotDir;
 };
 
-FrameScript ReadFrameScript(const std::string& line) {
+FrameScript ReadFrameScript(const std::string& line, const CommandLineSwitches& known) {
   FrameScript script;
-  Parse::Value(line, "ExitAfterFrames=", script.ExitAfterFrames);
+  known.GetInt(line, "ExitAfterFrames", script.ExitAfterFrames);
   std::string list;
-  if (Parse::Value(line, "ShotAtFrames=", list)) {
+  // A list with a bad item is named at start and left out whole.
+  if (Parse::Value(line, "ShotAtFrames=", list) && known.Check({"-ShotAtFrames=" + list}).empty()) {
     size_t start = 0;
     while (start <= list.size()) {
       const size_t comma = std::min(list.find(',', start), list.size());
@@ -153,7 +154,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "corvellin: the start level %s could not be read\n", start.c_str());
     return 1;
   }
-  const FrameScript script = ReadFrameScript(line);
+  const FrameScript script = ReadFrameScript(line, known);
   int32_t frame = 0;
 
   ConsoleVariable* maxFps = ConsoleManager::Get().FindConsoleVariable("t.MaxFPS");

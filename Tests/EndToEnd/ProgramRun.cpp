@@ -74,10 +74,20 @@ int ChildProcess::Wait(double timeoutSeconds) {
 
 void ChildProcess::Kill() {
   if (Child < 0) return;
-  ::kill(-Child, SIGKILL);
-  ::kill(Child, SIGKILL);
+  // Asked first, so that a server can take its lock files with it; then made to.
+  ::kill(-Child, SIGTERM);
+  ::kill(Child, SIGTERM);  // in case it has not made its group yet
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   int status = 0;
-  ::waitpid(Child, &status, 0);
+  while (::waitpid(Child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(-Child, SIGKILL);
+      ::kill(Child, SIGKILL);
+      ::waitpid(Child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   Child = -1;
   Status = -2;
 }

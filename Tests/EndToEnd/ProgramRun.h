@@ -28,6 +28,7 @@ class ChildProcess {
   // by a signal, -2 when it was still running after timeoutSeconds (it is then killed).
   int Wait(double timeoutSeconds);
   bool IsRunning();
+  // Ends the child and what it started (SIGTERM, then SIGKILL after three seconds).
   void Kill();
   pid_t Pid() const { return Child; }
 

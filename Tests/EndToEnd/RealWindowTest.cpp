@@ -13,8 +13,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "Core/String/StringUtil.h"
 #include "ProgramRun.h"
 #include "ShotImage.h"
 #include "VirtualDisplay.h"
@@ -162,6 +164,21 @@ class RealWindow : public ::testing::Test {
 // pause menu open).
 std::string StandAt(const std::string& where) { return "start\nwait 0.5\ntpa " + where + "\nwait 1.5\nshot ready\n"; }
 
+// A place a metre east of the shipped hill's spot of that Id, looking back at it: read from
+// the level itself, so that the test follows the spot when the hill is rebuilt.
+std::string BesideSpot(const std::string& id) {
+  std::ifstream in(std::string(CVN_TEST_SOURCE_DIR) + "/Content/Hill/Hill.json");
+  const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+  if (level.is_discarded()) return "";
+  for (const nlohmann::json& actor : level.value("actors", nlohmann::json::array())) {
+    if (actor.value("class", "") != "CVNSpot" || actor["properties"].value("Id", "") != id) continue;
+    const nlohmann::json& at = actor["location"];
+    return Str::Printf("%g %g %g 180 -25", (at[0].get<double>() + 100) / 100, at[1].get<double>() / 100,
+                       (at[2].get<double>() + 25) / 100);
+  }
+  return "";
+}
+
 TEST_F(RealWindow, AClickArrivesFromTheTitle) {
   Play({});
   ASSERT_TRUE(Screen(TitleShown)) << "the title screen";
@@ -180,7 +197,9 @@ TEST_F(RealWindow, EscapeOpensAndClosesThePauseMenu) {
 }
 
 TEST_F(RealWindow, EAtTheMailboxShowsALetter) {
-  Play({"-CVNTest"}, {{"test.txt", StandAt("1.3 10.0 2002.0 90 -30")}});
+  const std::string where = BesideSpot("mailbox");
+  ASSERT_FALSE(where.empty()) << "the hill has a mailbox";
+  Play({"-CVNTest"}, {{"test.txt", StandAt(where)}});
   ASSERT_TRUE(ScriptReached("ready"));
   ASSERT_FALSE(PaperShown(Last));
   ASSERT_TRUE(Key("e"));
@@ -191,7 +210,9 @@ TEST_F(RealWindow, EAtTheMailboxShowsALetter) {
 }
 
 TEST_F(RealWindow, AnEntryTypedInTheNotebookAndKeptIsWritten) {
-  Play({"-CVNTest"}, {{"test.txt", StandAt("2.09 0.0 2006.4 -90 -35")}});
+  const std::string where = BesideSpot("notebook");
+  ASSERT_FALSE(where.empty()) << "the hill has a notebook";
+  Play({"-CVNTest"}, {{"test.txt", StandAt(where)}});
   ASSERT_TRUE(ScriptReached("ready"));
   ASSERT_TRUE(Key("e"));
   ASSERT_TRUE(Screen(PaperShown)) << "the notebook's page";

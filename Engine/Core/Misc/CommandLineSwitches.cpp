@@ -22,7 +22,9 @@ bool ReadWhole(const std::string& text, double& out) {
 
 bool ReadWholeInt(const std::string& text, double& out) { return ReadWhole(text, out) && std::floor(out) == out; }
 
-std::string Range(double min, double max) { return Str::Printf("from %g to %g", min, max); }
+std::string Shown(double v) { return std::floor(v) == v ? Str::Printf("%.0f", v) : Str::Printf("%g", v); }
+
+std::string Range(double min, double max) { return "from " + Shown(min) + " to " + Shown(max); }
 
 // "-Name=Value" splits into "Name" and "Value"; a bare "-Name" gives no value.
 void Split(const std::string& token, std::string& name, std::string& value, bool& hasValue) {
