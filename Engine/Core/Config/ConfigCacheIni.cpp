@@ -34,6 +34,16 @@ std::string Trimmed(const std::string& s) {
   return s.substr(begin, end - begin);
 }
 
+const char kMark[] = "\xEF\xBB\xBF";
+
+// A line without white space or byte-order marks (from files joined together) at either
+// end, so that a key read never starts with a mark that a save would put first in the file.
+std::string TrimmedLine(const std::string& line) {
+  std::string out = Trimmed(line);
+  while (out.rfind(kMark, 0) == 0) out = Trimmed(out.substr(3));
+  return out;
+}
+
 bool IsCommentOrBlank(const std::string& trimmed) {
   return trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#';
 }
@@ -131,7 +141,7 @@ std::string DecodeIni(std::vector<uint8_t> bytes) {
   }
   std::string text = FileHelper::DecodeText(bytes.data(), bytes.size());
   // A second mark after the first would otherwise become part of the first line.
-  while (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  while (text.rfind(kMark, 0) == 0) text.erase(0, 3);
   return text;
 }
 
@@ -173,12 +183,12 @@ FConfigCacheIni::File FConfigCacheIni::ParseFile(const std::string& filename) {
   for (std::string raw : FileHelper::SplitLines(DecodeIni(std::move(bytes)))) {
     // A mark at the start of a line (files joined together) is no part of it; kept, it would
     // turn into the file's own mark once a save puts this line first.
-    while (raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+    while (raw.rfind(kMark, 0) == 0) raw.erase(0, 3);
     if (IsBadLine(raw)) {
       ++skipped;  // the file is copied beside before it is ever saved without this line
       continue;
     }
-    const std::string trimmed = Trimmed(raw);
+    const std::string trimmed = TrimmedLine(raw);
     if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
       // A repeated header continues the earlier section.
       const std::string name = Trimmed(trimmed.substr(1, trimmed.size() - 2));
