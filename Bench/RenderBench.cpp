@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Core/Config/ConfigCacheIni.h"
 #include "Framework/Engine.h"
 #include "Framework/GameUserSettings.h"
 #include "Framework/GameViewportClient.h"
@@ -32,6 +33,8 @@ void PlayPlace(benchmark::State& state, const char* level) {
   const std::string saved = "/tmp/cvn-render-bench-" + std::to_string(::getpid());
   std::error_code ec;
   std::filesystem::remove_all(saved, ec);
+  // A fresh settings file each time, so the hardware check runs and chooses this level.
+  ConfigCache().UnloadFile(saved + "/Config/GameUserSettings.ini");
   GameUserSettings::CPUBenchmarkHook = [quality](int) { return kIndexForLevel[quality]; };
   EngineConfig config;
   config.RootDir = TestWorld::SourceDir();
@@ -87,6 +90,7 @@ void PlayPlace(benchmark::State& state, const char* level) {
     }
   }
   GameUserSettings::CPUBenchmarkHook = nullptr;
+  ConfigCache().UnloadFile(saved + "/Config/GameUserSettings.ini");
   std::filesystem::remove_all(saved, ec);
 }
 

@@ -33,8 +33,6 @@ class Font {
   const std::vector<uint8_t>& GetAtlas() const { return Atlas; }
   int GetAtlasWidth() const { return AtlasWidth; }
   int GetAtlasHeight() const { return AtlasHeight; }
-  // Renderer-side handle of the uploaded atlas (0 until uploaded).
-  uint32_t GpuTexture = 0;
 
   // The engine's large font (DejaVu Sans, 24 px); never null, may be unloaded.
   static Font* GetLargeFont();

@@ -125,8 +125,9 @@ void GLRenderer::Impl::MakeBuiltInTextures() {
 }
 
 GLuint GLRenderer::Impl::FontTexture(Font* font) {
-  if (font->GpuTexture != 0) return font->GpuTexture;
-  GLuint t = 0;
+  // Kept by the renderer, not the font: a font outlives every renderer (and its context).
+  GLuint& t = FontTextures[font];
+  if (t != 0) return t;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -134,7 +135,6 @@ GLuint GLRenderer::Impl::FontTexture(Font* font) {
                font->GetAtlas().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  font->GpuTexture = t;
   return t;
 }
 

@@ -72,6 +72,7 @@ struct GLRenderer::Impl {
   GLuint EmptyVao = 0;
   std::map<const StaticMesh*, GpuMesh> Meshes;
   std::map<const Texture*, GpuTexture> Textures;
+  std::map<const Font*, GLuint> FontTextures;
   std::map<const TextureRenderTarget2D*, GpuTarget> Targets;
   // Each instance set's transforms on the GPU, made when it is first drawn.
   std::map<const RenderInstanceSet*, GLuint> InstanceSets;

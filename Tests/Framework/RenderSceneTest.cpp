@@ -17,6 +17,7 @@
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/WorldRenderScene.h"
 #include "OffscreenGL.h"
+#include "Render/Font.h"
 #include "Render/Material.h"
 #include "Render/NullCanvas.h"
 #include "Render/NullRenderScene.h"
@@ -234,5 +235,25 @@ TEST(GLFrames, LargeSurfacesAreLitTileByTileWithoutSeams) {
   // Along a line through a lamp the light falls off smoothly across tile edges.
   for (int y = 1; y < 30; ++y) {
     EXPECT_LE(std::abs(gl.Pixel(48, y)[0] - gl.Pixel(48, y - 1)[0]), 25) << "row " << y;
+  }
+}
+
+TEST(GLFrames, EachRendererUploadsTheFontsItDrawsWith) {
+  // The second renderer of a run (a benchmark's next place) draws the same text the same way,
+  // not with the first one's atlas, which went with its context.
+  std::vector<uint8_t> first;
+  for (int round = 0; round < 2; ++round) {
+    CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, 96, 48);
+    gl.Renderer->BeginFrame(96, 48);
+    CanvasTextItem item(Vector2D(4, 4), "Wavy", Font::GetLargeFont(), LinearColor::White);
+    item.Scale = Vector2D(1.5, 1.5);
+    gl.Renderer->GetCanvas().DrawItem(item);
+    gl.Renderer->FlushCanvas();
+    gl.ReadFrame();
+    if (round == 0) {
+      first = gl.Frame;
+    } else {
+      EXPECT_EQ(gl.Frame, first);
+    }
   }
 }
