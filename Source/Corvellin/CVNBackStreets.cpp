@@ -273,13 +273,15 @@ void CVNBackStreets::UpdateWayOut(const View& v) {
 }
 
 float CVNBackStreets::FeetZ(const View& v) const {
-  const CapsuleComponent* capsule = v.Player != nullptr ? v.Player->GetCapsuleComponent() : nullptr;
+  const CVNPlayer* player = v.Player.Get();
+  const CapsuleComponent* capsule = player != nullptr ? player->GetCapsuleComponent() : nullptr;
   return static_cast<float>(v.P.Z) - (capsule != nullptr ? capsule->GetScaledCapsuleHalfHeight() : 0.0f);
 }
 
 void CVNBackStreets::UpdateHeels(const View& v) {
   const float t = RunTime;
-  const auto s = static_cast<float>(v.Player->GetVelocity().Size2D());
+  const CVNPlayer* player = v.Player.Get();
+  const auto s = player != nullptr ? static_cast<float>(player->GetVelocity().Size2D()) : 0.0f;
   const bool walking = s > 60;
   if (!bHeelsActive && t > NextHeelsTime && walking) {
     bHeelsActive = true;

@@ -93,7 +93,7 @@ class CVNBackStreets : public Actor {
  private:
   // The player's view and place for one tick.
   struct View {
-    CVNPlayer* Player = nullptr;
+    WeakObjectPtr<CVNPlayer> Player;  // kept between ticks for GetHeelStepLocation
     Vector P, E, F;
     float Dt = 0.0f;
   };

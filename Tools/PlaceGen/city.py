@@ -476,7 +476,7 @@ def make_blocks():
     lamp.box("Glow", (1478, 5610, PASSAGE_ROOF - 15), (1522, 5790, PASSAGE_ROOF - 12))
     mesh_actor("PassageLamp", write_mesh(lamp, "City_PassageLamp", "A strip light under the passage's ceiling."),
                materials=["M_CityMetal", "M_CityWindowPale"], collision=False, shadow=False)
-    light("PassageLight", (1500, 5700, PASSAGE_ROOF - 40), 5, 900)
+    light("PassageLight", (1500, 5700, PASSAGE_ROOF - 40), 6, 650)
     mesh_actor("FacadePassage", write_mesh(over, "City_FacadePassage", "Windows over the passage."),
                materials=[FACADE_SLOTS[s] for s in over.faces], collision=False, shadow=False)
     block("W", (-3950, rx0, ry0, 13000, 1500), "M_CityPlasterGrey", {"E": (ry0, ry1)},
@@ -580,7 +580,7 @@ def make_phone_box():
                materials=["M_CityFrame", "M_CityPhoneSign", "M_CityMetal"])
     mesh_actor("PhoneBoxGlass", write_mesh(glass, "City_PhoneBoxGlass", "The phone box's glass."),
                materials=["M_CityShelterGlass"], collision=False, shadow=False)
-    light("PhoneLight", (x, y, 200), 2.5, 500)
+    light("PhoneLight", (x, y, 200), 2.5, 350)
 
 
 def make_shop_window():
@@ -597,7 +597,7 @@ def make_shop_window():
     face.box(m, "Frame", x - 170, x + 170, 0, 40, 0, 14)
     mesh_actor("ShopWindow", write_mesh(m, "City_ShopWindow", "The shop window across the passage."),
                materials=["M_CityFrame", "M_CityGlassDark", "M_CitySignTeal"], collision=False, shadow=False)
-    light("ShopLight", (x, y - 150, 330), 2.0, 600)
+    light("ShopLight", (x, y - 150, 330), 2.0, 400)
 
 
 def make_watcher():
@@ -663,7 +663,7 @@ def make_lamps():
         if flicker:  # its head flickers with the light
             cube("FlickerHead", (x - 12, ly - 12, KERB + 384), (x + 12, ly + 12, KERB + 391), "M_LampFlicker",
                  ["Flicker"], collision=False, shadow=False)
-        light("StreetLamp%d" % i, (x, ly, 370), 9, 1200, ["Flicker"] if flicker else ["Lamp"])
+        light("StreetLamp%d" % i, (x, ly, 370), 15, 800, ["Flicker"] if flicker else ["Lamp"])
         lamp_pool("LampPool%d" % i, x, ly + (-80 if north else 80), 0.8, 5.5, 4.5)
     # Wall lamps in the back streets: (x, y on the wall, yaw of the wall's outward normal)
     walls = [(-600, 7400, 0), (-600, 9900, 0), (3600, 7300, 180), (3600, 9800, 180), (700, 6600, 90),
@@ -673,7 +673,7 @@ def make_lamps():
         mesh_actor("WallLamp%d" % i, bracket_path, (x, y, 0), ["M_CityMetal", "M_LampGlow"], collision=False,
                    shadow=False, rotation=(0, yaw, 0))
         dx, dy = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
-        light("BackLamp%d" % i, (x + dx * 60, y + dy * 60, 270), 7, 1000)
+        light("BackLamp%d" % i, (x + dx * 60, y + dy * 60, 270), 11, 700)
         lamp_pool("BackPool%d" % i, x + dx * 160, y + dy * 160, 0.8, 3.5, 3.5)
 
 
@@ -693,7 +693,7 @@ def make_cover():
                materials=["M_CityMetal", "M_CityMetal", "M_CityShopDim"])
     mesh_actor("BusShelterGlass", write_mesh(glass, "City_BusShelterGlass", "The bus shelter's back glass."),
                materials=["M_CityShelterGlass"], collision=False, shadow=False)
-    light("ShelterLight", ((x0 + x1) / 2, (y0 + y1) / 2, 240), 2.5, 500)
+    light("ShelterLight", ((x0 + x1) / 2, (y0 + y1) / 2, 240), 2.5, 350)
     # An arcade along the north pavement: a roof on columns.
     a = objkit.Mesh()
     ax0, ax1 = 2100, 3700
@@ -703,7 +703,7 @@ def make_cover():
         a.box("Trim", (x - 15, PAVE_N[0] + 25, KERB), (x + 15, PAVE_N[0] + 55, 330))
     mesh_actor("Arcade", write_mesh(a, "City_Arcade", "An arcade on columns along the north pavement."),
                materials=["M_CityPlasterGrey", "M_CityStoneTrim"])
-    light("ArcadeLight", ((ax0 + ax1) / 2, PAVE_N[0] + 200, 300), 3, 900)
+    light("ArcadeLight", ((ax0 + ax1) / 2, PAVE_N[0] + 200, 300), 4, 650)
     # A canopy over a building's entrance on the south side.
     c = objkit.Mesh()
     cx = 5600
@@ -712,7 +712,7 @@ def make_cover():
         c.box("Metal", (cx + dx - 3, PAVE_S[0] + 2, 312), (cx + dx + 3, PAVE_S[0] + 225, 318))
     mesh_actor("Canopy", write_mesh(c, "City_Canopy", "A canopy over a building's entrance."),
                materials=["M_CityMetal", "M_CityMetal"])
-    light("CanopyLight", (cx, PAVE_S[0] + 80, 290), 2.5, 500)
+    light("CanopyLight", (cx, PAVE_S[0] + 80, 290), 2.5, 350)
 
 
 def make_dock_and_lot():
