@@ -416,12 +416,29 @@ def portrait_texture(path, seed, bg, coat, skin=(0.62, 0.48, 0.38)):
     texture(path, 256, px)
 
 
+def sand_texture(path, base=(0.68, 0.6, 0.44), seed=73):
+    """Fine wet sand: soft ripples, darker hollows and bright grains."""
+    n, grain = Noise(seed, 16), Noise(seed + 1, 128)
+    rng = random.Random(seed)
+    specks = {(rng.randrange(256), rng.randrange(256)) for _ in range(900)}
+
+    def px(u, v):
+        g = n.fbm(u * 16, v * 16, 3)
+        ripple = 0.92 + 0.08 * math.sin((v + 0.15 * g) * math.pi * 2 * 10)
+        k = ripple * (0.82 + 0.3 * g) * (0.92 + 0.12 * grain.at(u * 128, v * 128))
+        if (int(u * 256), int(v * 256)) in specks:
+            k *= 1.18
+        return tuple(min(0.85, c * k) for c in base)
+
+    texture(path, 256, px)
+
+
 def write_textures_and_materials():
     tex = content("Dream", "Textures")
     mat = content("Dream", "Materials")
     grass_texture(os.path.join(tex, "T_PastureGrass.png"), base=(0.3, 0.5, 0.12), seed=71, dry=(0.6, 0.56, 0.22))
     grass_texture(os.path.join(tex, "T_FarGrass.png"), base=(0.3, 0.46, 0.2), seed=72, dry=(0.45, 0.5, 0.3))
-    stone_texture(os.path.join(tex, "T_Sand.png"), base=(0.7, 0.62, 0.46), seed=73, cells=14)
+    sand_texture(os.path.join(tex, "T_Sand.png"))
     stone_texture(os.path.join(tex, "T_Dirt.png"), base=(0.48, 0.38, 0.26), seed=74, cells=20)
     planks_texture(os.path.join(tex, "T_FarmBoards.png"), base=(0.46, 0.32, 0.2), seed=75)
     planks_texture(os.path.join(tex, "T_Weathered.png"), base=(0.5, 0.46, 0.4), boards=4, seed=76)
