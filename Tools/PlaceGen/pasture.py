@@ -23,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from objkit import Mesh, Noise  # noqa: E402
-from hill import (Level, content, fabric_texture, gable_end, gable_roof, grass_texture, material,  # noqa: E402
+from hill import (Level, blob, content, fabric_texture, gable_end, gable_roof, grass_texture, material,  # noqa: E402
                   mix, picture, planks_texture, shingles_texture, siding_texture, smoothstep, stone_texture,
                   texture, wall_x, wall_y, window, write_mesh)
 
@@ -265,28 +265,6 @@ def build_tree(folder):
                           (-30, 20, 610, 150)):
         blob(m, "Leaves", (cx, cy, cz), r, rng)
     return write_mesh(folder, "Tree_Oak", m, "A broad tree: a trunk, three boughs and a crown of leafy lumps.")
-
-
-def blob(m, slot, centre, radius, rng, rows=5, cols=8):
-    """A lumpy sphere."""
-    bumps = [[radius * rng.uniform(0.82, 1.12) for _ in range(cols)] for _ in range(rows + 1)]
-
-    def p(i, k):
-        th = math.pi * i / rows
-        ph = 2 * math.pi * k / cols
-        r = bumps[i][k % cols] if 0 < i < rows else radius * 0.9
-        return (centre[0] + r * math.sin(th) * math.cos(ph), centre[1] + r * math.sin(th) * math.sin(ph),
-                centre[2] + 0.8 * r * math.cos(th))
-
-    for i in range(rows):
-        for k in range(cols):
-            a, b, c, d = p(i, k), p(i + 1, k), p(i + 1, k + 1), p(i, k + 1)
-            if i == 0:
-                m.tri(slot, a, b, c, uv=150)
-            elif i == rows - 1:
-                m.tri(slot, a, b, d, uv=150)
-            else:
-                m.quad(slot, a, b, c, d, uv=150)
 
 
 TREES = [(184500.0, 2200.0, 1.1), (183800.0, -2100.0, 0.9), (179000.0, 1300.0, 1.2), (175500.0, -1800.0, 1.0),
