@@ -11,26 +11,22 @@
 
 #include "Corvellin/CVNDirector.h"
 #include "Framework/Pawn.h"
-#include "Render/NullCanvas.h"
 #include "TestWorld.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// A headless world whose frame ends with the HUD drawn, as the program's does.
+// A headless world: its null renderer paints the HUD and the widgets every frame, as the
+// program's renderer does.
 class PlayedPlace {
  public:
   PlayedPlace(const char* level, const char* options) {
     CVNDirector::FirstBeginPlayDone = true;
     World.WriteSaved("settings.txt", "drawdist=3\n");
-    World.GetEngine().OnRender = [this] {
-      Canvas.Clear();
-      World.GetEngine().DrawOverlay(Canvas);
-    };
     World.LoadContent(level, options);
   }
-  ~PlayedPlace() { World.GetEngine().OnRender = nullptr; }
+  ~PlayedPlace() = default;
   PlayedPlace(const PlayedPlace&) = delete;
   PlayedPlace& operator=(const PlayedPlace&) = delete;
 
@@ -51,7 +47,6 @@ class PlayedPlace {
   Vector PawnLocation() const { return World.GetPawn() != nullptr ? World.GetPawn()->GetActorLocation() : Vector(); }
   double Walked = 0;
   TestWorld World;
-  NullCanvas Canvas{1280, 720};
 };
 
 void TickPlace(benchmark::State& state, const char* level, const char* options, float arrival) {

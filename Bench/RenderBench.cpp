@@ -1,62 +1,122 @@
-// Renders a level offscreen at 1280 x 720 from where the player arrives, scene
-// and HUD, on whatever GL the machine has (software GL here): the hill, the
-// rainy city and the pasture's meadow.
+// The frame as a player meets it: each place loaded offscreen at 1280 x 720 on
+// whatever GL the machine has (software GL here), the arrival done and the HUD
+// up (the hill's title clicked away, the pasture's portal in view, the red
+// hills' crowd placed), then whole frames (tick, scene, HUD) timed at every
+// quality level. Repetitions give the median; each pass's share of the scene
+// is measured afterwards with the GPU waited for at the end of every pass.
+// BM_HardwareCheck reports the level the hardware check picks on this machine.
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "Framework/Engine.h"
+#include "Framework/GameUserSettings.h"
 #include "Framework/GameViewportClient.h"
+#include "Framework/PlayerController.h"
 #include "Framework/World.h"
 #include "Render/GLRenderer.h"
 #include "TestWorld.h"
 
 namespace {
 
-void RenderLevel(benchmark::State& state, const char* level) {
+// A benchmark index that makes the hardware check choose each level.
+constexpr float kIndexForLevel[] = {15, 50, 100, 200, 200};
+
+void PlayPlace(benchmark::State& state, const char* level) {
+  const int quality = static_cast<int>(state.range(0));
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  const std::string saved = "/tmp/cvn-render-bench-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::remove_all(saved, ec);
+  GameUserSettings::CPUBenchmarkHook = [quality](int) { return kIndexForLevel[quality]; };
   EngineConfig config;
   config.RootDir = TestWorld::SourceDir();
-  config.SavedDir = "/tmp/cvn-render-bench";
+  config.SavedDir = saved;
   config.bOffscreen = true;
   config.bNoSound = true;
   config.ResX = 1280;
   config.ResY = 720;
-  Engine engine(config);
-  std::string error;
-  std::unique_ptr<GameViewportClient> viewport = GameViewportClient::Create(engine, error);
-  if (!viewport) {
-    state.SkipWithError(error.c_str());
-    return;
+  {
+    Engine engine(config);
+    std::string error;
+    std::unique_ptr<GameViewportClient> viewport = GameViewportClient::Create(engine, error);
+    if (!viewport) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    const std::string path(level);
+    engine.LoadMap(path, path.find("/Hill/") != std::string::npos ? "" : "?Door");
+    const auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) engine.Tick(1.0f / 60.0f);
+    };
+    frames(30);
+    // The title asks for a click; the other places arrive by their door by themselves.
+    if (PlayerController* pc = engine.GetWorld()->GetFirstPlayerController()) {
+      pc->GetPlayerInput().KeyDown("LeftMouseButton");
+      frames(1);
+      pc->GetPlayerInput().KeyUp("LeftMouseButton");
+    }
+    frames(240);
+    // CVN_BENCH_SHOT=DIR keeps each place's benchmarked view as DIR/<place>_<level>.png.
+    if (const char* shot = std::getenv("CVN_BENCH_SHOT")) {
+      RequestScreenshot(
+          std::string(shot) + "/" + path.substr(path.rfind('/') + 1) + "_" + std::to_string(quality) + ".png", true,
+          false);
+      frames(1);
+    }
+    GLRenderer& renderer = viewport->GetRenderer();
+    for (auto _ : state) {
+      engine.Tick(1.0f / 60.0f);
+      renderer.Finish();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["triangles"] = static_cast<double>(renderer.GetTrianglesLastFrame());
+    // Each pass's share of the scene's time.
+    renderer.SetPassTiming(true);
+    renderer.GetPassTimes().clear();
+    frames(20);
+    renderer.SetPassTiming(false);
+    double total = 0;
+    for (const auto& [name, ms] : renderer.GetPassTimes()) total += ms;
+    for (const auto& [name, ms] : renderer.GetPassTimes()) {
+      state.counters[name + "%"] = total > 0 ? 100.0 * ms / total : 0.0;
+    }
   }
-  engine.LoadMap(level);
-  // A second of play: the arrival settles and the places fill in around the player.
-  for (int i = 0; i < 60; ++i) engine.Tick(1.0f / 60.0f);
-  // CVN_BENCH_SHOT=DIR keeps each level's benchmarked view as DIR/<level>.png.
-  const char* shot = std::getenv("CVN_BENCH_SHOT");
-  if (shot != nullptr) {
-    const std::string name(level);
-    RequestScreenshot(std::string(shot) + "/" + name.substr(name.rfind('/') + 1) + ".png", false, false);
-    engine.Tick(1.0f / 60.0f);
-  }
-  GLRenderer& renderer = viewport->GetRenderer();
-  for (auto _ : state) {
-    viewport->Draw();
-    renderer.Finish();
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["triangles"] = static_cast<double>(renderer.GetTrianglesLastFrame());
+  GameUserSettings::CPUBenchmarkHook = nullptr;
+  std::filesystem::remove_all(saved, ec);
 }
-void BM_RenderHill(benchmark::State& state) { RenderLevel(state, "/Game/Hill/Hill"); }
-void BM_RenderCity(benchmark::State& state) { RenderLevel(state, "/Game/City/RainTest"); }
-void BM_RenderPasture(benchmark::State& state) { RenderLevel(state, "/Game/Dream/Pasture"); }
 
-// Real time: the frame's cost is on the GL driver's threads, not this one.
-BENCHMARK(BM_RenderHill)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_RenderCity)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_RenderPasture)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+void BM_Hill(benchmark::State& state) { PlayPlace(state, "/Game/Hill/Hill"); }
+void BM_City(benchmark::State& state) { PlayPlace(state, "/Game/City/RainTest"); }
+void BM_Pasture(benchmark::State& state) { PlayPlace(state, "/Game/Dream/Pasture"); }
+void BM_Poolrooms(benchmark::State& state) { PlayPlace(state, "/Game/Dream/Poolrooms"); }
+void BM_RedHills(benchmark::State& state) { PlayPlace(state, "/Game/Dream/RedHills"); }
+
+// The level this machine's hardware check chooses (the real measurement, no stand-in).
+void BM_HardwareCheck(benchmark::State& state) {
+  GameUserSettings settings;
+  for (auto _ : state) settings.RunHardwareBenchmark(10, 1.0f, 1.0f);
+  state.counters["cpu_index"] = settings.GetLastCPUBenchmarkResult();
+  state.counters["level"] =
+      GameUserSettings::LevelForBenchmark(settings.GetLastCPUBenchmarkResult(), settings.GetLastGPUBenchmarkResult());
+}
+
+// Quality levels 0 (Low) to 3 (Epic); real time, as the frame's cost is on the GL driver's
+// threads; five repetitions, reported as mean, median and spread.
+void Levels(benchmark::internal::Benchmark* b) {
+  b->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(5);
+  b->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_Hill)->Apply(Levels);
+BENCHMARK(BM_City)->Apply(Levels);
+BENCHMARK(BM_Pasture)->Apply(Levels);
+BENCHMARK(BM_Poolrooms)->Apply(Levels);
+BENCHMARK(BM_RedHills)->Apply(Levels);
+BENCHMARK(BM_HardwareCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -7,6 +7,8 @@ CVN_PACKAGES=(g++ cmake pkg-config make libsdl2-dev libepoxy-dev libgl-dev libeg
   libcurl4-openssl-dev nlohmann-json3-dev libbullet-dev libembree-dev libtinyobjloader-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev ca-certificates
   libpng-dev libjpeg62-turbo-dev libvorbis-dev)
+# The tests through a real window: a virtual X server and a driver for its keys and mouse.
+CVN_PACKAGES+=(xvfb xdotool libx11-dev)
 
 cvn_install_deps() {
   local missing=()

@@ -1,10 +1,12 @@
-// The backquote console: reads and sets console variables.
+// The backquote console: reads and sets console variables, and "stat fps".
 #include "Framework/Console.h"
 
 #include <algorithm>
 
 #include "Core/Console/ConsoleManager.h"
 #include "Core/String/StringUtil.h"
+#include "Framework/Engine.h"
+#include "Framework/FrameRateReadout.h"
 #include "Render/Canvas.h"
 #include "Render/Font.h"
 
@@ -54,7 +56,10 @@ void Console::Execute() {
   Line.clear();
   if (line.empty()) return;
   std::string reply;
-  if (!ConsoleManager::Get().ProcessConsoleLine(line, reply)) {
+  const std::vector<std::string> words = Str::ParseIntoArrayWhitespace(Str::ToLower(line));
+  if (words == std::vector<std::string>{"stat", "fps"}) {
+    if (Engine* engine = Engine::Get()) engine->GetSubsystem<FrameRateReadout>()->Toggle();
+  } else if (!ConsoleManager::Get().ProcessConsoleLine(line, reply)) {
     reply = "Unknown console variable: " + Str::ParseIntoArrayWhitespace(line).front();
   }
   Output.push_back("> " + line);

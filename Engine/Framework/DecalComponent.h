@@ -28,6 +28,11 @@ class DecalComponent : public SceneComponent {
   Vector DecalSize{128, 256, 256};  // half-extents: depth (x), width, height
   float FadeDuration = 1.0f;
 
+ protected:
+  // Known to the world's render scene while registered.
+  void OnRegister() override;
+  void OnUnregister() override;
+
  private:
   float LifeSpan = 0;
   float Age = 0;

@@ -9,6 +9,7 @@
 #include "Framework/EngineClasses.h"
 #include "Framework/GameModeBase.h"
 #include "Framework/GameUserSettings.h"
+#include "Framework/GameViewportClient.h"
 #include "Framework/HUD.h"
 #include "Framework/LevelLoader.h"
 #include "Framework/PlayerCameraManager.h"
@@ -16,6 +17,8 @@
 #include "Framework/SoundEngine.h"
 #include "Framework/World.h"
 #include "Net/HttpModule.h"
+#include "Render/NullRenderer.h"
+#include "Render/Renderer.h"
 #include "UI/WidgetLayer.h"
 
 namespace {
@@ -31,8 +34,11 @@ void ProjectSettings::Load() {
   GConfig->GetString("Corvellin", "DefaultPage", DefaultPage, ini);
 }
 
-Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this) {
+Engine::Engine(EngineConfig config)
+    : Config(std::move(config)), Subsystems(this), RendererPtr(std::make_unique<NullRenderer>()) {
   GEngine = this;
+  SetFrameSize(Config.ResX, Config.ResY);
+  OnDrawInterface = [this](Canvas& canvas) { GameViewportClient::DrawInterface(*this, canvas); };
   RegisterEngineClasses();
   if (!Config.RootDir.empty()) Paths::SetRootDir(Config.RootDir);
   if (!Config.SavedDir.empty()) Paths::SetSavedDir(Config.SavedDir);
@@ -48,6 +54,7 @@ Engine::Engine(EngineConfig config) : Config(std::move(config)), Subsystems(this
 Engine::~Engine() {
   TearDownWorld();
   Subsystems.Clear();
+  RendererPtr.reset();
   if (GEngine == this) GEngine = nullptr;
 }
 
@@ -117,7 +124,7 @@ void Engine::Tick(float deltaSeconds) {
     CurrentWorld->Tick(deltaSeconds);
     GetSubsystem<SoundEngine>()->AudioFrame(*CurrentWorld, deltaSeconds);
   }
-  if (OnRender) OnRender();
+  RenderFrame();
   if (CurrentWorld) {
     for (PlayerController* pc : CurrentWorld->GetPlayerControllers()) {
       if (!IsValid(pc)) continue;

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "Core/Misc/Subsystem.h"
+#include "Render/ScreenshotQueue.h"
 
 class Canvas;
 class GameUserSettings;
+class Renderer;
 class World;
 
 struct EngineConfig {
@@ -55,10 +57,23 @@ class Engine {
   bool LoadMapFromText(const std::string& levelPath, const std::string& levelJson, const std::string& options = "");
   World* GetWorld() const { return CurrentWorld.get(); }
 
-  // One frame of dt seconds: world tick, camera, draw (OnRender), then the
+  // One frame of dt seconds: world tick, camera, draw (RenderFrame), then the
   // frame's end: input edges forgotten, pending travel carried out.
   void Tick(float deltaSeconds);
-  std::function<void()> OnRender;
+
+  // The renderer every frame is drawn with: the null one until a window's renderer is set
+  // (before the first level loads, as each world's scene is made by the renderer of its day).
+  Renderer& GetRenderer() { return *RendererPtr; }
+  void SetRenderer(std::unique_ptr<Renderer> renderer);
+  // The frame's size in pixels (the window's, else the configured resolution).
+  void SetFrameSize(int width, int height);
+  int GetFrameWidth() const { return FrameWidth; }
+  int GetFrameHeight() const { return FrameHeight; }
+  // Draws the frame: the world's captures and the player's view, the 2D layer, screenshots;
+  // then hands it to OnPresent (the window).
+  void RenderFrame();
+  std::function<void()> OnPresent;
+  ScreenshotQueue& GetScreenshots() { return Screenshots; }
   // Draws the frame's 2D layer onto the canvas (HUD then interface).
   void DrawOverlay(Canvas& canvas);
   std::function<void(Canvas&)> OnDrawInterface;
@@ -100,4 +115,8 @@ class Engine {
   bool bQuitRequested = false;
   uint64_t FrameNumber = 0;
   SubsystemCollection<Engine> Subsystems;
+  std::unique_ptr<Renderer> RendererPtr;
+  int FrameWidth = 1280;
+  int FrameHeight = 720;
+  ScreenshotQueue Screenshots;
 };

@@ -6,6 +6,7 @@
 #include "Audio/SoundAttenuation.h"
 #include "Audio/SoundWave.h"
 #include "Framework/Actor.h"
+#include "Framework/AmbientSound.h"
 #include "Framework/AudioComponent.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/CapsuleComponent.h"
@@ -50,6 +51,7 @@ void RegisterEngineClasses() {
              &DirectionalLight::StaticClass,
              &PointLight::StaticClass,
              &SpotLight::StaticClass,
+             &AmbientSound::StaticClass,
              // components
              &ActorComponent::StaticClass,
              &SceneComponent::StaticClass,

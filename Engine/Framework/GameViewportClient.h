@@ -1,10 +1,9 @@
-// The game's view onto the world: the window (or offscreen surface), the
-// frame's scene and 2D layer, the interface widgets over it, input from the
-// window to the widgets and player 0, and screenshots of the next frame.
+// The game's window onto the world: it opens the window (or offscreen
+// surface) with its GL renderer for the engine, carries input from the window
+// to the console, the widgets and player 0, and presents each drawn frame.
+// The frame itself is drawn by the engine (Engine::RenderFrame).
 #pragma once
 
-#include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,14 +14,9 @@ class Canvas;
 class Engine;
 class GLRenderer;
 class PlatformWindow;
-class SceneCaptureComponent;
 class SWidget;
 class WidgetLayer;
-class World;
 struct PlatformEvent;
-struct MeshDraw;
-struct SceneLighting;
-struct SceneView;
 
 class GameViewportClient {
  public:
@@ -38,11 +32,9 @@ class GameViewportClient {
 
   // Window events to player 0 and the engine (quit, focus).
   void PumpEvents();
-  // Draws the frame: scene from player 0's camera, then the HUD and interface.
-  void Draw();
   void GetSizeXY(Vector2D& out) const;
-  // Writes the next rendered frame as PNG at path.
-  void RequestScreenshot(const std::string& path, bool bShowUI, bool bAddFilenameSuffix);
+  // The frame the engine drew, to the window.
+  void Present();
 
   GLRenderer& GetRenderer() { return *Renderer; }
 
@@ -54,31 +46,16 @@ class GameViewportClient {
   // One input event: the console first, then the widgets as player 0's input
   // mode lets them have it, then player 0's input for what is left.
   static void ProcessInputEvent(Engine& engine, const PlatformEvent& event);
-  // Paints the widgets and the console over the HUD.
+  // Paints the widgets, the console and the frame-rate readout over the HUD.
   static void DrawInterface(Engine& engine, Canvas& canvas);
-  // The scene of a world as the renderer takes it (also used by the benchmark). With a view,
-  // instances are culled for it; instanceStore keeps the instance lists the draws point at.
-  // For a capture, the primitives it hides are left out.
-  static void GatherScene(World& world, std::vector<MeshDraw>& draws, SceneLighting& lighting,
-                          std::deque<std::vector<std::array<double, 12>>>& instanceStore,
-                          const SceneView* view = nullptr, double aspect = 16.0 / 9.0,
-                          const SceneCaptureComponent* capture = nullptr);
-  static bool ViewOf(World& world, SceneView& view);
 
  private:
   GameViewportClient() = default;
-  void WriteScreenshots();
-  // Every scene capture of the world that captures this frame, into its target.
-  void RenderCaptures(World& world);
 
   Engine* EnginePtr = nullptr;
   std::unique_ptr<PlatformWindow> Window;
-  std::unique_ptr<GLRenderer> Renderer;
-  struct Shot {
-    std::string Path;
-    bool bShowUI = true;
-  };
-  std::vector<Shot> PendingShots;
+  // Owned by the engine while this window lives.
+  GLRenderer* Renderer = nullptr;
 };
 
 // Writes the next rendered frame (interface included when bShowUI) as a PNG at path;

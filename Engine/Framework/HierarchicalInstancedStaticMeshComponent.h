@@ -1,5 +1,5 @@
 // Instanced meshes meant for large counts (grass, stones); drawn and culled
-// as the instanced component is.
+// as the instanced component is, and thinned as foliage.
 #pragma once
 
 #include "Framework/InstancedStaticMeshComponent.h"
@@ -9,4 +9,6 @@ class HierarchicalInstancedStaticMeshComponent : public InstancedStaticMeshCompo
  public:
   HierarchicalInstancedStaticMeshComponent();
   ~HierarchicalInstancedStaticMeshComponent() override;
+  // Drawn as foliage: the foliage quality thins it and shortens its reach.
+  bool GetRenderPrimitive(RenderPrimitive& out) const override;
 };

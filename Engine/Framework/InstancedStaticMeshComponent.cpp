@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Render/RenderScene.h"
 #include "Render/StaticMesh.h"
 #include "Render/ViewFrustum.h"
 
@@ -17,15 +18,6 @@ void FillRows(const Transform& t, std::array<double, 12>& out) {
   const Vector z = t.TransformVector(Vector(0, 0, 1));
   const Vector p = t.GetLocation();
   out = {x.X, y.X, z.X, p.X, x.Y, y.Y, z.Y, p.Y, x.Z, y.Z, z.Z, p.Z};
-}
-
-// A stable pseudo-random value in [0, 1) per instance, so that thinning keeps the same instances.
-double Keep(size_t index) {
-  uint32_t h = static_cast<uint32_t>(index) * 2654435761u;
-  h ^= h >> 15;
-  h *= 2246822519u;
-  h ^= h >> 13;
-  return static_cast<double>(h & 0xffffff) / 16777216.0;
 }
 
 }  // namespace
@@ -110,6 +102,7 @@ const std::vector<InstancedStaticMeshComponent::WorldInstance>& InstancedStaticM
     WorldCache.push_back(w);
   }
   WorldCacheOf = world;
+  ++WorldCacheSerial;
   WorldCacheMesh = mesh;
   WorldCacheMeshRevision = revision;
   bWorldCacheValid = true;
@@ -121,23 +114,38 @@ void InstancedStaticMeshComponent::GatherVisibleInstances(const Vector& viewLoca
   out.clear();
   const std::vector<WorldInstance>& instances = GetWorldInstances();
   const double end = InstanceEndCullDistance > 0 ? InstanceEndCullDistance : 0.0;
-  const double start = std::min<double>(std::max(InstanceStartCullDistance, 0), end);
+  const double start = InstanceStartCullDistance;
+  const auto count = static_cast<uint32_t>(instances.size());
+  const std::vector<uint32_t> order = ThinningOrder(count);
   std::vector<std::pair<double, size_t>> shown;
   shown.reserve(instances.size());
   for (size_t i = 0; i < instances.size(); ++i) {
     const WorldInstance& w = instances[i];
     const double distance = Vector::Dist(w.Location, viewLocation);
-    if (end > 0) {
-      if (distance > end) continue;
-      // Between start and end the share drawn falls from all to none.
-      if (start > 0 && distance > start && end > start && Keep(i) < (distance - start) / (end - start)) continue;
-    }
+    if (!IsInstanceKept(order[i], count, distance, start, end, 1.0)) continue;
     if (frustum != nullptr && w.Bounds.IsValid && !frustum->IntersectsBox(w.Bounds)) continue;
     shown.emplace_back(distance, i);
   }
   std::sort(shown.begin(), shown.end());
   out.reserve(shown.size());
   for (const auto& [distance, i] : shown) out.push_back(instances[i].Rows);
+}
+
+bool InstancedStaticMeshComponent::GetRenderPrimitive(RenderPrimitive& out) const {
+  if (!StaticMeshComponent::GetRenderPrimitive(out) || Instances.empty()) return false;
+  const std::vector<WorldInstance>& instances = GetWorldInstances();
+  if (RenderSet == nullptr || RenderSetSerial != WorldCacheSerial) {
+    std::vector<std::array<double, 12>> rows;
+    rows.reserve(instances.size());
+    for (const WorldInstance& w : instances) rows.push_back(w.Rows);
+    RenderSet = std::make_shared<RenderInstanceSet>(std::move(rows));
+    RenderSetSerial = WorldCacheSerial;
+  }
+  out.Instances = RenderSet;
+  out.Bounds = WorldCacheBounds;
+  out.CullStart = static_cast<float>(InstanceStartCullDistance);
+  out.CullEnd = static_cast<float>(InstanceEndCullDistance);
+  return true;
 }
 
 Box InstancedStaticMeshComponent::GetBounds() const {

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Core/Math/Transform.h"
 #include "Framework/StaticMeshComponent.h"
 
 class ViewFrustum;
+struct RenderInstanceSet;
 
 class InstancedStaticMeshComponent : public StaticMeshComponent {
   CVN_CLASS(InstancedStaticMeshComponent, StaticMeshComponent)
@@ -39,6 +41,8 @@ class InstancedStaticMeshComponent : public StaticMeshComponent {
                               std::vector<std::array<double, 12>>& out) const;
   Box GetBounds() const override;
   bool GetCollisionGeometry(CollisionGeometry& out) const override;
+  // The instances as one set, made again only when they or the component's place change.
+  bool GetRenderPrimitive(RenderPrimitive& out) const override;
 
  private:
   // An instance in the world, kept until the instances or the component's place change.
@@ -57,4 +61,7 @@ class InstancedStaticMeshComponent : public StaticMeshComponent {
   mutable uint64_t WorldCacheMeshRevision = 0;
   mutable Box WorldCacheBounds;
   mutable bool bWorldCacheValid = false;
+  mutable uint64_t WorldCacheSerial = 0;
+  mutable std::shared_ptr<const RenderInstanceSet> RenderSet;
+  mutable uint64_t RenderSetSerial = 0;
 };

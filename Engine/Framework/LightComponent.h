@@ -19,4 +19,9 @@ class LightComponent : public SceneComponent {
   float Intensity = 10.0f;
   LinearColor LightColor = LinearColor::White;
   bool CastShadows = true;
+
+ protected:
+  // Known to the world's render scene while registered.
+  void OnRegister() override;
+  void OnUnregister() override;
 };

@@ -12,6 +12,7 @@
 
 class MaterialInterface;
 class MaterialInstanceDynamic;
+struct RenderPrimitive;
 
 class PrimitiveComponent : public SceneComponent {
   CVN_CLASS(PrimitiveComponent, SceneComponent)
@@ -36,6 +37,8 @@ class PrimitiveComponent : public SceneComponent {
   ECollisionResponse GetCollisionResponseToChannel(ECollisionChannel channel) const;
   // The shapes this primitive offers to the collision world; false for none.
   virtual bool GetCollisionGeometry(CollisionGeometry& /*out*/) const { return false; }
+  // What this primitive puts in the render scene; false for nothing.
+  virtual bool GetRenderPrimitive(RenderPrimitive& /*out*/) const { return false; }
   // Asks the collision world to read the geometry and settings again.
   void RecreatePhysicsState();
 

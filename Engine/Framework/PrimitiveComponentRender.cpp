@@ -1,6 +1,14 @@
-// How primitives reach the renderer: materials and render state.
+// How primitives reach the renderer: materials, and the render state each
+// registered, visible primitive keeps in its world's render scene under a
+// handle, pushed again when it moves or changes.
 #include "Framework/PrimitiveComponent.h"
+#include "Framework/StaticMeshComponent.h"
+#include "Framework/TextRenderComponent.h"
+#include "Framework/World.h"
+#include "Framework/WorldRenderScene.h"
 #include "Render/MaterialInstanceDynamic.h"
+#include "Render/RenderScene.h"
+#include "Render/StaticMesh.h"
 
 int32_t PrimitiveComponent::GetNumMaterials() const { return static_cast<int32_t>(OverrideMaterials.size()); }
 
@@ -34,6 +42,48 @@ MaterialInstanceDynamic* PrimitiveComponent::CreateAndSetMaterialInstanceDynamic
   return mid;
 }
 
-void PrimitiveComponent::CreateRenderState() {}
-void PrimitiveComponent::DestroyRenderState() {}
-void PrimitiveComponent::SendRenderTransform() {}
+void PrimitiveComponent::CreateRenderState() {
+  if (RenderHandle != 0 || !IsVisible()) return;
+  World* world = GetWorld();
+  if (world == nullptr) return;
+  RenderHandle = world->GetSubsystem<WorldRenderScene>()->AddPrimitive(*this);
+}
+
+void PrimitiveComponent::DestroyRenderState() {
+  if (RenderHandle == 0) return;
+  World* world = GetWorld();
+  if (world != nullptr) {
+    if (WorldRenderScene* scene = world->FindSubsystem<WorldRenderScene>()) scene->RemovePrimitive(RenderHandle);
+  }
+  RenderHandle = 0;
+}
+
+void PrimitiveComponent::SendRenderTransform() {
+  if (RenderHandle == 0) return;
+  World* world = GetWorld();
+  if (world == nullptr) return;
+  if (WorldRenderScene* scene = world->FindSubsystem<WorldRenderScene>()) scene->MovePrimitive(RenderHandle, *this);
+}
+
+bool StaticMeshComponent::GetRenderPrimitive(RenderPrimitive& out) const {
+  if (Mesh == nullptr) return false;
+  out.Kind = RenderPrimitiveKind::Mesh;
+  out.Mesh = Mesh;
+  FillMatrix(GetComponentTransform(), out.Matrix);
+  out.Bounds = GetBounds();
+  out.bCastShadow = bCastShadow;
+  for (int32_t i = 0; i < GetNumMaterials(); ++i) out.Materials.emplace_back(GetMaterial(i));
+  return true;
+}
+
+bool TextRenderComponent::GetRenderPrimitive(RenderPrimitive& out) const {
+  const StaticMesh* mesh = GetTextMesh();
+  if (mesh->Indices.empty()) return false;
+  out.Kind = RenderPrimitiveKind::Mesh;
+  out.Mesh = mesh;
+  FillMatrix(GetComponentTransform(), out.Matrix);
+  out.Bounds = GetBounds();
+  out.bCastShadow = false;
+  out.Materials = {GetTextMaterial()};
+  return true;
+}

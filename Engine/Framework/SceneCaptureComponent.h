@@ -31,6 +31,8 @@ class SceneCaptureComponent : public SceneComponent {
   SceneCaptureSource CaptureSource = SCS_SceneColorHDR;
   // Kept with the settings; this renderer has no eye adaptation to switch off.
   bool bShowEyeAdaptation = true;
+  // Grass and other foliage farther than this is left out of the picture (0: as in the frame).
+  float MaxFoliageDistance = 0;
   std::vector<WeakObjectPtr<PrimitiveComponent>> HiddenComponents;
 
  private:

@@ -2,6 +2,8 @@
 // render target, optionally keeping only what lies beyond a clip plane.
 #pragma once
 
+#include <array>
+
 #include "Framework/SceneCaptureComponent.h"
 
 class TextureRenderTarget2D;
@@ -30,4 +32,13 @@ class SceneCaptureComponent2D : public SceneCaptureComponent {
   Vector ClipPlaneBase;
   Vector ClipPlaneNormal{0, 0, 1};  // what lies on this side of the plane is kept
   PostProcessSettings PostProcess;
+  // Draws only this part of the target (fractions of its size from the top left: x0, y0, x1,
+  // y1), leaving the rest as it was; the portals keep their mouth's part of the screen.
+  bool bRestrictToRect = false;
+  std::array<float, 4> CaptureRect = {0, 0, 1, 1};
+
+ protected:
+  // Known to the world's render scene while registered.
+  void OnRegister() override;
+  void OnUnregister() override;
 };

@@ -18,6 +18,7 @@ class StaticMeshComponent : public MeshComponent {
   // The override of the slot when set, else the mesh's own material.
   MaterialInterface* GetMaterial(int32_t index) const override;
   bool GetCollisionGeometry(CollisionGeometry& out) const override;
+  bool GetRenderPrimitive(RenderPrimitive& out) const override;
   Box GetBounds() const override;
 
  private:

@@ -41,6 +41,7 @@ class TextRenderComponent : public PrimitiveComponent {
   MaterialInterface* GetTextMaterial() const;
   // Around the glyphs in world space; a point at the component for empty text.
   Box GetBounds() const override;
+  bool GetRenderPrimitive(RenderPrimitive& out) const override;
 
   // The font every text render component draws with.
   static Font* GetTextFont();

@@ -19,4 +19,9 @@ class VolumetricCloudComponent : public SceneComponent {
 
   MaterialInterface* Material = nullptr;
   float LayerBottomAltitude = 5.0f;
+
+ protected:
+  // Known to the world's render scene while registered.
+  void OnRegister() override;
+  void OnUnregister() override;
 };

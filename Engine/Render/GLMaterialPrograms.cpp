@@ -21,11 +21,27 @@ layout(location=2) in vec2 aUV;
 layout(location=3) in vec4 iRow0;
 layout(location=4) in vec4 iRow1;
 layout(location=5) in vec4 iRow2;
+out float gl_ClipDistance[5];
 uniform mat4 uViewProj;
 uniform vec4 uRow0; uniform vec4 uRow1; uniform vec4 uRow2;
 uniform int uInstanced;
+// Instanced sets: their origin from the camera, and their thinning (start, end, density).
+uniform vec3 uInstanceOrigin;
+uniform vec3 uInstanceCull;
+// A tile of a large surface: only what lies over this square is drawn (camera-relative x0, y0, x1, y1).
+uniform vec4 uTile;
 uniform vec4 uClipPlane;
 out vec3 vPos; out vec3 vNormal; out vec2 vUV;
+// The scene's thinning: the instance at position index of count keeps 1 - (index + 0.5) / count.
+uniform float uInstanceCount;
+bool InstanceKept(float index, float distance) {
+  float start = uInstanceCull.x, end = uInstanceCull.y, density = uInstanceCull.z;
+  if (end > 0.0 && distance > end) return false;
+  float needed = density < 1.0 ? 1.0 - density : 0.0;
+  start = min(max(start, 0.0), end);
+  if (start > 0.0 && distance > start && end > start) needed = max(needed, (distance - start) / (end - start));
+  return 1.0 - (index + 0.5) / max(uInstanceCount, 1.0) >= needed;
+}
 #if PASS_DECAL
 flat out mat4 vInvViewProj;
 flat out mat4 vDecalInv;
@@ -39,9 +55,16 @@ void main() {
   vNormal = vec3(0.0, 0.0, 1.0);
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 #else
-  vec4 r0 = uInstanced == 1 ? iRow0 : uRow0;
-  vec4 r1 = uInstanced == 1 ? iRow1 : uRow1;
-  vec4 r2 = uInstanced == 1 ? iRow2 : uRow2;
+  vec4 r0 = uInstanced == 1 ? iRow0 + vec4(0.0, 0.0, 0.0, uInstanceOrigin.x) : uRow0;
+  vec4 r1 = uInstanced == 1 ? iRow1 + vec4(0.0, 0.0, 0.0, uInstanceOrigin.y) : uRow1;
+  vec4 r2 = uInstanced == 1 ? iRow2 + vec4(0.0, 0.0, 0.0, uInstanceOrigin.z) : uRow2;
+  if (uInstanced == 1 && !InstanceKept(float(gl_InstanceID), length(vec3(r0.w, r1.w, r2.w)))) {
+    // Beyond the far plane: the whole instance is clipped away before any pixel.
+    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    for (int k = 0; k < 5; ++k) gl_ClipDistance[k] = -1.0;
+    vPos = vec3(0.0); vNormal = vec3(0.0, 0.0, 1.0); vUV = vec2(0.0);
+    return;
+  }
   vec4 p = vec4(aPos, 1.0);
   vPos = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
   // The normal through the cofactors of the model's 3x3 (the inverse transpose up to a
@@ -50,6 +73,10 @@ void main() {
   vNormal = aNormal.x * cross(c1, c2) + aNormal.y * cross(c2, c0) + aNormal.z * cross(c0, c1);
   vUV = aUV;
   gl_ClipDistance[0] = dot(uClipPlane.xyz, vPos) + uClipPlane.w;
+  gl_ClipDistance[1] = vPos.x - uTile.x;
+  gl_ClipDistance[2] = vPos.y - uTile.y;
+  gl_ClipDistance[3] = uTile.z - vPos.x;
+  gl_ClipDistance[4] = uTile.w - vPos.y;
 #if PASS_DECAL
   vDecalInv = inverse(transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0))));
   vInvViewProj = inverse(uViewProj);
@@ -142,9 +169,10 @@ void main() {
 })";
 
 const char* const kUniformNames[kNumMaterialUniforms] = {
-    "uViewProj",  "uRow0",       "uRow1",     "uRow2",       "uInstanced", "uCameraPos", "uTime",      "uScreenSize",
-    "uClipPlane", "uLinearOut",  "uFade",     "uSunDir",     "uSunColor",  "uMoonDir",   "uMoonColor", "uAmbient",
-    "uFogColor",  "uFogDensity", "uLocalPos", "uLocalColor", "uLocalDir",  "uNoise",     "uSceneDepth"};
+    "uViewProj",      "uRow0",     "uRow1",       "uRow2",     "uInstanced",  "uInstanceOrigin", "uInstanceCull",
+    "uInstanceCount", "uTile",     "uCameraPos",  "uTime",     "uScreenSize", "uClipPlane",      "uLinearOut",
+    "uFade",          "uSunDir",   "uSunColor",   "uMoonDir",  "uMoonColor",  "uAmbient",        "uFogColor",
+    "uFogDensity",    "uLocalPos", "uLocalColor", "uLocalDir", "uNoise",      "uSceneDepth"};
 
 // Lit programs are compiled for these light counts; a draw takes the smallest that holds its lights
 // (a loop over a uniform count costs far more per pixel on software GL than an unrolled one).
@@ -231,6 +259,7 @@ void FindParameters(MaterialProgram& prog) {
   glUniform1i(prog.Loc[uNoise], kNoiseUnit);
   glUniform1i(prog.Loc[uSceneDepth], kSceneDepthUnit);
   glUniform4f(prog.Loc[uClipPlane], 0, 0, 0, 1);
+  glUniform4f(prog.Loc[uTile], -1e9f, -1e9f, 1e9f, 1e9f);
   glUniform1f(prog.Loc[uFade], 1);
 }
 

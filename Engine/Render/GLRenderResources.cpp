@@ -7,6 +7,7 @@
 
 #include "Render/Font.h"
 #include "Render/GLRendererImpl.h"
+#include "Render/MipChain.h"
 #include "Render/RenderCommands.h"
 #include "Render/StaticMesh.h"
 #include "Render/Texture2D.h"
@@ -44,6 +45,16 @@ std::vector<uint8_t> MakeNoise() {
     }
   }
   return out;
+}
+
+// The levels below the bound texture's level 0, made here rather than by the driver.
+void UploadMips(const uint8_t* base, int width, int height, int channels, GLint internal, GLenum format, bool srgb) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GLint level = 1;
+  for (const MipLevel& m : MipChain::Build(base, width, height, channels, srgb)) {
+    glTexImage2D(GL_TEXTURE_2D, level++, internal, m.Width, m.Height, 0, format, GL_UNSIGNED_BYTE, m.Texels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
 }
 
 GLint AddressMode(TextureAddress a) {
@@ -102,7 +113,7 @@ void GLRenderer::Impl::MakeBuiltInTextures() {
   glBindTexture(GL_TEXTURE_2D, NoiseTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize * 4, kNoiseSize * 4, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMips(noise.data(), kNoiseSize * 4, kNoiseSize * 4, 1, GL_R8, GL_RED, false);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -142,7 +153,7 @@ GLuint GLRenderer::Impl::TextureOf(Texture* texture, const TextureRenderTarget2D
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image->SizeX, image->SizeY, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image->Pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMips(image->Pixels.data(), image->SizeX, image->SizeY, 4, GL_SRGB8_ALPHA8, GL_RGBA, true);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   slot.Revision = image->Revision;
@@ -260,6 +271,7 @@ GpuMesh& GLRenderer::Impl::MeshFor(const StaticMesh& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  // The instance attributes read whichever set's buffer a draw binds.
   glBindBuffer(GL_ARRAY_BUFFER, g.InstanceVbo);
   for (GLuint k = 0; k < 3; ++k) {
     glEnableVertexAttribArray(3 + k);
@@ -272,8 +284,27 @@ GpuMesh& GLRenderer::Impl::MeshFor(const StaticMesh& mesh) {
   return g;
 }
 
+GLuint GLRenderer::Impl::InstancesFor(const RenderInstanceSet& set) {
+  GLuint& vbo = InstanceSets[&set];
+  if (vbo != 0) return vbo;
+  std::vector<float> rows;
+  rows.reserve(set.size() * 12);
+  const double origin[3] = {set.Origin.X, set.Origin.Y, set.Origin.Z};
+  for (const auto& m : set.Rows) {
+    for (size_t k = 0; k < 12; ++k) rows.push_back(static_cast<float>(k % 4 == 3 ? m[k] - origin[k / 4] : m[k]));
+  }
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(rows.size() * sizeof(float)), rows.data(), GL_STATIC_DRAW);
+  return vbo;
+}
+
 void GLRenderer::Impl::ReleaseForgotten() {
   for (const void* gone : RenderCommands::TakeForgottenResources()) {
+    if (auto it = InstanceSets.find(static_cast<const RenderInstanceSet*>(gone)); it != InstanceSets.end()) {
+      glDeleteBuffers(1, &it->second);
+      InstanceSets.erase(it);
+    }
     if (auto it = Meshes.find(static_cast<const StaticMesh*>(gone)); it != Meshes.end()) {
       const GLuint buffers[3] = {it->second.Vbo, it->second.Ibo, it->second.InstanceVbo};
       glDeleteBuffers(3, buffers);

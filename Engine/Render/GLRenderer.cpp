@@ -9,6 +9,8 @@
 #include <set>
 
 #include "Core/Misc/Log.h"
+#include "Core/Misc/PlatformTime.h"
+#include "Render/GLRenderScene.h"
 #include "Render/GLRendererImpl.h"
 #include "Render/Material.h"
 #include "Render/RHI.h"
@@ -129,16 +131,20 @@ float Encode(float linear, bool srgb) { return srgb ? std::pow(std::max(linear, 
 
 }  // namespace
 
-GLRenderer::GLRenderer() : Data(std::make_unique<Impl>()) {
+GLRenderer::GLRenderer() : Data(std::make_unique<Impl>()), Self(std::make_shared<GLRenderer*>(this)) {
   Data->CanvasObj.Owner = Data.get();
   ++GRHILiveRenderers;
 }
 
 GLRenderer::~GLRenderer() {
+  *Self = nullptr;
+  for (GLsync f : Data->Fences) glDeleteSync(f);
   --GRHILiveRenderers;
   GRHIShadersCompiled = false;
   RHIResetShaders();
 }
+
+std::unique_ptr<RenderScene> GLRenderer::CreateScene() { return std::make_unique<GLRenderScene>(Self); }
 
 bool GLRenderer::Initialize(std::string& error) {
   if (epoxy_gl_version() < 33) {
@@ -254,11 +260,221 @@ void GLRenderer::RunTargetCommands() {
   glUseProgram(0);
 }
 
+// One scene pass: where it draws, the camera's matrices, and the draws sorted into the
+// opaque, decal and translucent lists.
+struct ScenePass {
+  GLRenderer::Impl& D;
+  const SceneView& View;
+  const SceneLighting& Lighting;
+  const SceneCaptureTarget* Capture = nullptr;
+  TextureRenderTarget2D* Into = nullptr;
+  GLuint Fbo = 0;
+  int W = 0, H = 0;
+  bool bSrgb = true;
+  ViewFrustum Frustum;
+  float ViewProj[16] = {};
+  float Clip[4] = {0, 0, 0, 1};
+  uint64_t& Triangles;
+  // One piece of a draw: a section, or for large lit surfaces one tile of a section with the
+  // lights of that tile only.
+  struct Pending {
+    const MeshDraw* Draw;
+    size_t Section;
+    double Distance;
+    Box Tile;  // invalid: the whole section
+  };
+  std::vector<Pending> Opaque, Translucent, Decals;
+  MaterialProgram* Current = nullptr;
+  const MeshDraw* BoundDraw = nullptr;
+  std::vector<size_t> Reaching;
+
+  ScenePass(GLRenderer::Impl& d, const SceneView& view, const SceneLighting& lighting, int w, int h,
+            uint64_t& triangles)
+      : D(d),
+        View(view),
+        Lighting(lighting),
+        W(w),
+        H(h),
+        Frustum(view.Location, view.Rotation, view.FOV, static_cast<double>(w) / h, view.NearClip, view.FarClip),
+        Triangles(triangles) {}
+};
+
+namespace {
+
+// Surfaces wider than this are drawn tile by tile, each tile with the lights that reach it.
+constexpr double kLightTile = 800.0;
+
+// A program gets the pass's shared uniforms the first time the pass uses it.
+void UseProgram(ScenePass& p, MaterialProgram& prog) {
+  if (p.Current == &prog) return;
+  p.Current = &prog;
+  glUseProgram(prog.Id);
+  if (prog.PassSerial == p.D.PassSerial) return;
+  prog.PassSerial = p.D.PassSerial;
+  const auto v3 = [](const Vector& v) { return std::array<float, 3>{float(v.X), float(v.Y), float(v.Z)}; };
+  const auto c3 = [](const LinearColor& c) { return std::array<float, 3>{c.R, c.G, c.B}; };
+  const GLint* L = prog.Loc;
+  const SceneLighting& l = p.Lighting;
+  glUniformMatrix4fv(L[uViewProj], 1, GL_FALSE, p.ViewProj);
+  glUniform3fv(L[uCameraPos], 1, v3(p.View.Location).data());
+  glUniform1f(L[uTime], static_cast<float>(std::fmod(p.View.Time, 100000.0)));
+  glUniform2f(L[uScreenSize], static_cast<float>(p.W), static_cast<float>(p.H));
+  glUniform4fv(L[uClipPlane], 1, p.Clip);
+  glUniform1i(L[uLinearOut], p.bSrgb ? 0 : 1);
+  glUniform3fv(L[uSunDir], 1, v3(l.SunDirection.GetSafeNormal()).data());
+  glUniform3fv(L[uSunColor], 1, c3(l.SunColor).data());
+  glUniform3fv(L[uMoonDir], 1, v3(l.MoonDirection.GetSafeNormal()).data());
+  glUniform3fv(L[uMoonColor], 1, c3(l.MoonColor).data());
+  glUniform3fv(L[uAmbient], 1, c3(l.Ambient).data());
+  glUniform3fv(L[uFogColor], 1, c3(l.FogColor).data());
+  glUniform1f(L[uFogDensity], l.FogDensity);
+}
+
+// The local lights that reach a box, nearest first, at most as many as a program takes.
+void LightsFor(ScenePass& p, const Box& bounds) {
+  std::vector<size_t>& reaching = p.Reaching;
+  const std::vector<SceneLighting::Local>& locals = p.Lighting.Locals;
+  reaching.clear();
+  for (size_t i = 0; i < locals.size(); ++i) {
+    const SceneLighting::Local& l = locals[i];
+    if (!bounds.IsValid || (bounds.GetClosestPointTo(l.Position) - l.Position).SizeSquared() < l.Radius * l.Radius) {
+      reaching.push_back(i);
+    }
+  }
+  const auto maxLocals = static_cast<size_t>(GLMaterialPrograms::MaxLocals());
+  if (reaching.size() > maxLocals) {
+    const Vector c = bounds.GetCenter();
+    std::sort(reaching.begin(), reaching.end(), [&](size_t x, size_t y) {
+      return (locals[x].Position - c).SizeSquared() < (locals[y].Position - c).SizeSquared();
+    });
+    reaching.resize(maxLocals);
+  }
+}
+
+void SetLocalLights(ScenePass& p, const MaterialProgram& prog) {
+  if (prog.NumLocals <= 0) return;
+  constexpr size_t kMax = 8;
+  float pos[kMax * 4] = {0}, col[kMax * 4] = {0}, dir[kMax * 3] = {0};
+  for (size_t k = 0; k < static_cast<size_t>(prog.NumLocals) && k < kMax; ++k) {
+    col[k * 4 + 3] = -2;
+    pos[k * 4 + 3] = 1;
+    if (k >= p.Reaching.size()) continue;
+    const SceneLighting::Local& l = p.Lighting.Locals[p.Reaching[k]];
+    const Vector at = l.Position - p.View.Location;
+    const Vector dn = l.Direction.GetSafeNormal();
+    const float pk[4] = {float(at.X), float(at.Y), float(at.Z), l.Radius};
+    const float ck[4] = {l.Color.R, l.Color.G, l.Color.B, l.CosOuter};
+    const float dk[3] = {float(dn.X), float(dn.Y), float(dn.Z)};
+    std::copy(pk, pk + 4, pos + k * 4);
+    std::copy(ck, ck + 4, col + k * 4);
+    std::copy(dk, dk + 3, dir + k * 3);
+  }
+  glUniform4fv(prog.Loc[uLocalPos], prog.NumLocals, pos);
+  glUniform4fv(prog.Loc[uLocalColor], prog.NumLocals, col);
+  glUniform3fv(prog.Loc[uLocalDir], prog.NumLocals, dir);
+}
+
+// Binds the mesh of a draw and, for an instanced draw, its set's buffer (uploaded once).
+void BindDraw(ScenePass& p, const MeshDraw& draw, const StaticMesh& mesh) {
+  if (p.BoundDraw == &draw) return;
+  p.BoundDraw = &draw;
+  GpuMesh& g = p.D.MeshFor(mesh);
+  glBindVertexArray(g.Vao);
+  if (draw.Instances == nullptr) return;
+  glBindBuffer(GL_ARRAY_BUFFER, p.D.InstancesFor(*draw.Instances));
+  for (GLuint k = 0; k < 3; ++k) {
+    glVertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, 12 * sizeof(float),
+                          reinterpret_cast<void*>(k * 4 * sizeof(float)));
+  }
+}
+
+// One piece of a draw with its material, its lights and, for instanced draws, the set's
+// place and thinning.
+void DrawPiece(ScenePass& p, const ScenePass::Pending& piece, const StaticMesh& mesh, MaterialPass pass) {
+  const MeshDraw& draw = *piece.Draw;
+  const StaticMeshSection sec = SectionOf(mesh, piece.Section);
+  MaterialInterface* mat = MaterialOf(draw, pass == MaterialPass::Decal ? 0 : sec.MaterialIndex);
+  const MaterialShader& shader = ShaderOf(mat != nullptr ? mat->GetBaseMaterial() : nullptr);
+  p.Reaching.clear();
+  if (shader.bLit) LightsFor(p, piece.Tile.IsValid ? piece.Tile : draw.Bounds);
+  const int numLocals = static_cast<int>(p.Reaching.size());
+  MaterialProgram* prog = p.D.Programs.Get(shader, pass, numLocals);
+  if (prog == nullptr) prog = p.D.Programs.Get(ShaderLibrary::Fallback(), pass, numLocals);
+  if (prog == nullptr) return;
+  UseProgram(p, *prog);
+  const GLint* L = prog->Loc;
+  SetLocalLights(p, *prog);
+  BindParameters(p.D, *prog, ParameterSource{mat, nullptr}, p.Into);
+  glUniform1f(L[uFade], draw.Fade);
+  const Vector& eye = p.View.Location;
+  // A tile keeps only what lies over its square (camera-relative x and y bounds).
+  if (piece.Tile.IsValid) {
+    glUniform4f(L[uTile], float(piece.Tile.Min.X - eye.X), float(piece.Tile.Min.Y - eye.Y),
+                float(piece.Tile.Max.X - eye.X), float(piece.Tile.Max.Y - eye.Y));
+  } else {
+    glUniform4f(L[uTile], -1e9f, -1e9f, 1e9f, 1e9f);
+  }
+  const double* m = draw.Matrix;
+  glUniform1i(L[uInstanced], draw.Instances != nullptr ? 1 : 0);
+  glUniform4f(L[uRow0], float(m[0]), float(m[1]), float(m[2]), float(m[3] - eye.X));
+  glUniform4f(L[uRow1], float(m[4]), float(m[5]), float(m[6]), float(m[7] - eye.Y));
+  glUniform4f(L[uRow2], float(m[8]), float(m[9]), float(m[10]), float(m[11] - eye.Z));
+  const auto count = static_cast<GLsizei>(sec.NumTriangles * 3);
+  const auto* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(sec.FirstIndex) * sizeof(uint32_t));
+  if (draw.Instances != nullptr) {
+    const Vector o = draw.Instances->Origin - eye;
+    glUniform3f(L[uInstanceOrigin], float(o.X), float(o.Y), float(o.Z));
+    glUniform3f(L[uInstanceCull], draw.CullStart, draw.CullEnd, draw.Density);
+    const auto all = static_cast<uint32_t>(draw.Instances->size());
+    glUniform1f(L[uInstanceCount], static_cast<float>(all));
+    // The kept instances lead the set's order: those past the most any of them can keep
+    // are not handed to the GPU at all.
+    const double nearest = draw.Bounds.IsValid ? (draw.Bounds.GetClosestPointTo(eye) - eye).Size() : 0.0;
+    const uint32_t shown = KeptInstancePrefix(all, nearest, draw.CullStart, draw.CullEnd, draw.Density);
+    if (shown == 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(shown));
+    p.Triangles += sec.NumTriangles * shown;
+  } else {
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
+    p.Triangles += sec.NumTriangles;
+  }
+}
+
+// A lit opaque surface much wider than a light's usual reach, lit by more than one light:
+// split into tiles over its bounds, each drawn with the lights that reach it.
+bool SplitIntoTiles(ScenePass& p, const ScenePass::Pending& whole, std::vector<ScenePass::Pending>& out) {
+  const MeshDraw& draw = *whole.Draw;
+  const Box& b = draw.Bounds;
+  if (draw.Instances != nullptr || !b.IsValid || p.Lighting.Locals.size() < 2) return false;
+  const Vector size = b.Max - b.Min;
+  if (size.X <= kLightTile && size.Y <= kLightTile) return false;
+  LightsFor(p, b);
+  if (p.Reaching.size() < 2) return false;
+  const int nx = std::max(1, static_cast<int>(std::ceil(size.X / kLightTile)));
+  const int ny = std::max(1, static_cast<int>(std::ceil(size.Y / kLightTile)));
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
+      const double x0 = b.Min.X + size.X * i / nx, x1 = b.Min.X + size.X * (i + 1) / nx;
+      const double y0 = b.Min.Y + size.Y * j / ny, y1 = b.Min.Y + size.Y * (j + 1) / ny;
+      ScenePass::Pending tile = whole;
+      // The outer edges reach past the bounds, so nothing is lost to rounding there.
+      tile.Tile = Box(Vector(i == 0 ? x0 - 1 : x0, j == 0 ? y0 - 1 : y0, b.Min.Z - 1),
+                      Vector(i == nx - 1 ? x1 + 1 : x1, j == ny - 1 ? y1 + 1 : y1, b.Max.Z + 1));
+      if (!p.Frustum.IntersectsBox(tile.Tile)) continue;
+      tile.Distance = (tile.Tile.GetClosestPointTo(p.View.Location) - p.View.Location).SizeSquared();
+      out.push_back(tile);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting, const std::vector<MeshDraw>& draws,
                            const SceneCaptureTarget* capture) {
   Impl& d = *Data;
-  GLuint fbo = d.Fbo;
   int w = Width, h = Height;
+  GLuint fbo = d.Fbo;
   TextureRenderTarget2D* into = nullptr;
   if (capture != nullptr) {
     if (capture->Target == nullptr) return;
@@ -269,160 +485,80 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
     w = g.Width;
     h = g.Height;
   }
-  const bool srgb = into == nullptr;
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, w, h);
-  glClearColor(Encode(lighting.SkyColor.R, srgb), Encode(lighting.SkyColor.G, srgb), Encode(lighting.SkyColor.B, srgb),
-               1);
+  ScenePass pass(d, view, lighting, w, h, Triangles);
+  pass.Capture = capture;
+  pass.Into = into;
+  pass.Fbo = fbo;
+  pass.bSrgb = into == nullptr;
+  double start = PassClock();
+  BeginScenePass(pass);
+  SortDraws(pass, draws);
+  EndTimedPass("setup", start);
+  start = PassClock();
+  DrawOpaquePass(pass);
+  EndTimedPass("opaque", start);
+  start = PassClock();
+  DrawDecalPass(pass);
+  EndTimedPass("decals", start);
+  start = PassClock();
+  DrawTranslucentPass(pass);
+  EndTimedPass("translucent", start);
+  EndScenePass(pass);
+}
+
+double GLRenderer::PassClock() const { return bPassTiming ? PlatformTime::Seconds() : 0.0; }
+
+void GLRenderer::EndTimedPass(const char* name, double startSeconds) {
+  if (!bPassTiming) return;
+  glFinish();
+  PassTimes[name] += (PlatformTime::Seconds() - startSeconds) * 1000.0;
+}
+
+// Binds the target, clears it to the sky (only its rectangle when the capture keeps one) and
+// sets up the camera.
+void GLRenderer::BeginScenePass(ScenePass& p) {
+  glBindFramebuffer(GL_FRAMEBUFFER, p.Fbo);
+  glViewport(0, 0, p.W, p.H);
+  if (p.Capture != nullptr && p.Capture->bRestrictToRect) {
+    const float* r = p.Capture->Rect;
+    const double w = p.W, h = p.H;
+    const int x0 = std::clamp(static_cast<int>(std::floor(r[0] * w)), 0, p.W);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(r[2] * w)), 0, p.W);
+    const int y0 = std::clamp(static_cast<int>(std::floor((1 - r[3]) * h)), 0, p.H);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((1 - r[1]) * h)), 0, p.H);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+  }
+  const LinearColor& sky = p.Lighting.SkyColor;
+  glClearColor(Encode(sky.R, p.bSrgb), Encode(sky.G, p.bSrgb), Encode(sky.B, p.bSrgb), 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
-  glBindTexture(GL_TEXTURE_2D, d.NoiseTex);
-
-  const double aspect = static_cast<double>(w) / h;
-  const ViewFrustum frustum(view.Location, view.Rotation, view.FOV, aspect, view.NearClip, view.FarClip);
-  float vp[16];
-  ViewProjection(view, aspect, frustum, vp);
+  glBindTexture(GL_TEXTURE_2D, p.D.NoiseTex);
+  ViewProjection(p.View, static_cast<double>(p.W) / p.H, p.Frustum, p.ViewProj);
   // A capture's clip plane in camera-relative space: kept where dot(n, p) + w >= 0.
-  float clip[4] = {0, 0, 0, 1};
-  if (capture != nullptr && capture->bClipPlane) {
-    const Vector n = capture->ClipNormal.GetSafeNormal();
-    clip[0] = static_cast<float>(n.X);
-    clip[1] = static_cast<float>(n.Y);
-    clip[2] = static_cast<float>(n.Z);
-    clip[3] = static_cast<float>(Vector::Dot(n, view.Location - capture->ClipBase));
+  if (p.Capture != nullptr && p.Capture->bClipPlane) {
+    const Vector n = p.Capture->ClipNormal.GetSafeNormal();
+    p.Clip[0] = static_cast<float>(n.X);
+    p.Clip[1] = static_cast<float>(n.Y);
+    p.Clip[2] = static_cast<float>(n.Z);
+    p.Clip[3] = static_cast<float>(Vector::Dot(n, p.View.Location - p.Capture->ClipBase));
     glEnable(GL_CLIP_DISTANCE0);
   }
-  ++d.PassSerial;
-  const auto v3 = [](const Vector& v) { return std::array<float, 3>{float(v.X), float(v.Y), float(v.Z)}; };
-  const auto c3 = [](const LinearColor& c) { return std::array<float, 3>{c.R, c.G, c.B}; };
-  MaterialProgram* current = nullptr;
-  // A program gets the pass's shared uniforms the first time the pass uses it.
-  const auto use = [&](MaterialProgram& prog) {
-    if (current == &prog) return;
-    current = &prog;
-    glUseProgram(prog.Id);
-    if (prog.PassSerial == d.PassSerial) return;
-    prog.PassSerial = d.PassSerial;
-    const GLint* L = prog.Loc;
-    glUniformMatrix4fv(L[uViewProj], 1, GL_FALSE, vp);
-    glUniform3fv(L[uCameraPos], 1, v3(view.Location).data());
-    glUniform1f(L[uTime], static_cast<float>(std::fmod(view.Time, 100000.0)));
-    glUniform2f(L[uScreenSize], static_cast<float>(w), static_cast<float>(h));
-    glUniform4fv(L[uClipPlane], 1, clip);
-    glUniform1i(L[uLinearOut], srgb ? 0 : 1);
-    glUniform3fv(L[uSunDir], 1, v3(lighting.SunDirection.GetSafeNormal()).data());
-    glUniform3fv(L[uSunColor], 1, c3(lighting.SunColor).data());
-    glUniform3fv(L[uMoonDir], 1, v3(lighting.MoonDirection.GetSafeNormal()).data());
-    glUniform3fv(L[uMoonColor], 1, c3(lighting.MoonColor).data());
-    glUniform3fv(L[uAmbient], 1, c3(lighting.Ambient).data());
-    glUniform3fv(L[uFogColor], 1, c3(lighting.FogColor).data());
-    glUniform1f(L[uFogDensity], lighting.FogDensity);
-  };
+  for (GLenum k = 1; k <= 4; ++k) glEnable(GL_CLIP_DISTANCE0 + k);
+  ++p.D.PassSerial;
+}
 
-  // The local lights that reach a box, nearest first, at most as many as a program takes.
-  const auto maxLocals = static_cast<size_t>(GLMaterialPrograms::MaxLocals());
-  std::vector<size_t> reaching;
-  const auto lightsFor = [&](const Box& bounds) {
-    reaching.clear();
-    for (size_t i = 0; i < lighting.Locals.size(); ++i) {
-      const SceneLighting::Local& l = lighting.Locals[i];
-      if (!bounds.IsValid || (bounds.GetClosestPointTo(l.Position) - l.Position).SizeSquared() < l.Radius * l.Radius) {
-        reaching.push_back(i);
-      }
-    }
-    if (reaching.size() > maxLocals) {
-      const Vector c = bounds.GetCenter();
-      std::sort(reaching.begin(), reaching.end(), [&](size_t x, size_t y) {
-        return (lighting.Locals[x].Position - c).SizeSquared() < (lighting.Locals[y].Position - c).SizeSquared();
-      });
-      reaching.resize(maxLocals);
-    }
-  };
-
-  struct Pending {
-    const MeshDraw* Draw;
-    size_t Section;
-    double Distance;
-  };
-  std::vector<Pending> opaque, translucent, decals;
-  const auto drawSection = [&](const MeshDraw& draw, const StaticMesh& mesh, size_t s, MaterialPass pass) {
-    const StaticMeshSection sec = SectionOf(mesh, s);
-    MaterialInterface* mat = MaterialOf(draw, pass == MaterialPass::Decal ? 0 : sec.MaterialIndex);
-    const MaterialShader& shader = ShaderOf(mat != nullptr ? mat->GetBaseMaterial() : nullptr);
-    reaching.clear();
-    if (shader.bLit) lightsFor(draw.Bounds);
-    MaterialProgram* prog = d.Programs.Get(shader, pass, static_cast<int>(reaching.size()));
-    if (prog == nullptr) prog = d.Programs.Get(ShaderLibrary::Fallback(), pass, static_cast<int>(reaching.size()));
-    if (prog == nullptr) return;
-    use(*prog);
-    const GLint* L = prog->Loc;
-    if (prog->NumLocals > 0) {
-      constexpr size_t kMax = 8;
-      float pos[kMax * 4] = {0}, col[kMax * 4] = {0}, dir[kMax * 3] = {0};
-      for (size_t k = 0; k < static_cast<size_t>(prog->NumLocals) && k < kMax; ++k) {
-        col[k * 4 + 3] = -2;
-        pos[k * 4 + 3] = 1;
-        if (k >= reaching.size()) continue;
-        const SceneLighting::Local& l = lighting.Locals[reaching[k]];
-        const Vector p = l.Position - view.Location;
-        const Vector dn = l.Direction.GetSafeNormal();
-        const float pk[4] = {float(p.X), float(p.Y), float(p.Z), l.Radius};
-        const float ck[4] = {l.Color.R, l.Color.G, l.Color.B, l.CosOuter};
-        const float dk[3] = {float(dn.X), float(dn.Y), float(dn.Z)};
-        std::copy(pk, pk + 4, pos + k * 4);
-        std::copy(ck, ck + 4, col + k * 4);
-        std::copy(dk, dk + 3, dir + k * 3);
-      }
-      glUniform4fv(L[uLocalPos], prog->NumLocals, pos);
-      glUniform4fv(L[uLocalColor], prog->NumLocals, col);
-      glUniform3fv(L[uLocalDir], prog->NumLocals, dir);
-    }
-    BindParameters(d, *prog, ParameterSource{mat, nullptr}, into);
-    glUniform1f(L[uFade], draw.Fade);
-    const double* m = draw.Matrix;
-    glUniform1i(L[uInstanced], draw.Instances != nullptr ? 1 : 0);
-    glUniform4f(L[uRow0], float(m[0]), float(m[1]), float(m[2]), float(m[3] - view.Location.X));
-    glUniform4f(L[uRow1], float(m[4]), float(m[5]), float(m[6]), float(m[7] - view.Location.Y));
-    glUniform4f(L[uRow2], float(m[8]), float(m[9]), float(m[10]), float(m[11] - view.Location.Z));
-    const auto count = static_cast<GLsizei>(sec.NumTriangles * 3);
-    const auto* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(sec.FirstIndex) * sizeof(uint32_t));
-    if (draw.Instances != nullptr) {
-      glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset,
-                              static_cast<GLsizei>(draw.Instances->size()));
-      Triangles += sec.NumTriangles * draw.Instances->size();
-    } else {
-      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
-      Triangles += sec.NumTriangles;
-    }
-  };
-  const MeshDraw* boundDraw = nullptr;
-  const auto bindDraw = [&](const MeshDraw& draw, const StaticMesh& mesh) {
-    if (boundDraw == &draw) return;
-    boundDraw = &draw;
-    GpuMesh& g = d.MeshFor(mesh);
-    glBindVertexArray(g.Vao);
-    if (draw.Instances == nullptr) return;
-    std::vector<float>& inst = d.InstanceScratch;
-    inst.clear();
-    inst.reserve(draw.Instances->size() * 12);
-    for (const auto& m : *draw.Instances) {
-      for (int k = 0; k < 12; ++k) {
-        const double off = k == 3 ? view.Location.X : k == 7 ? view.Location.Y : k == 11 ? view.Location.Z : 0.0;
-        inst.push_back(static_cast<float>(m[static_cast<size_t>(k)] - off));
-      }
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, g.InstanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.data(), GL_STREAM_DRAW);
-  };
+// Draws in view into the opaque (near first), decal and translucent lists.
+void GLRenderer::SortDraws(ScenePass& p, const std::vector<MeshDraw>& draws) {
   for (const MeshDraw& draw : draws) {
-    if (!frustum.IntersectsBox(draw.Bounds)) continue;
-    const Vector at = draw.Bounds.IsValid ? draw.Bounds.GetClosestPointTo(view.Location)
+    if (!p.Frustum.IntersectsBox(draw.Bounds)) continue;
+    const Vector at = draw.Bounds.IsValid ? draw.Bounds.GetClosestPointTo(p.View.Location)
                                           : Vector(draw.Matrix[3], draw.Matrix[7], draw.Matrix[11]);
-    const double distance = (at - view.Location).SizeSquared();
+    const double distance = (at - p.View.Location).SizeSquared();
     if (draw.bDecal) {
-      if (MaterialOf(draw, 0) != nullptr && draw.Instances == nullptr) decals.push_back({&draw, 0, distance});
+      if (MaterialOf(draw, 0) != nullptr && draw.Instances == nullptr) p.Decals.push_back({&draw, 0, distance, Box()});
       continue;
     }
     if (draw.Mesh == nullptr || draw.Mesh->Indices.empty() || (draw.Instances != nullptr && draw.Instances->empty()))
@@ -432,64 +568,106 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
       Material* root = mat != nullptr ? mat->GetBaseMaterial() : nullptr;
       const bool blended =
           root != nullptr && (root->Blend == BlendMode::Translucent || root->Blend == BlendMode::Additive);
-      (blended ? translucent : opaque).push_back({&draw, s, distance});
+      const ScenePass::Pending whole{&draw, s, distance, Box()};
+      if (blended) {
+        p.Translucent.push_back(whole);
+      } else if (!ShaderOf(root).bLit || !SplitIntoTiles(p, whole, p.Opaque)) {
+        p.Opaque.push_back(whole);
+      }
     }
   }
-  // Opaque surfaces near to far, so that the depth test rejects hidden pixels before they are
-  // shaded (the pixel shader is the cost on software GL).
-  std::stable_sort(opaque.begin(), opaque.end(),
-                   [](const Pending& x, const Pending& y) { return x.Distance < y.Distance; });
+}
+
+// Opaque surfaces near to far, so that the depth test rejects hidden pixels before they are
+// shaded (the pixel shader is the cost on software GL).
+void GLRenderer::DrawOpaquePass(ScenePass& p) {
+  std::stable_sort(p.Opaque.begin(), p.Opaque.end(),
+                   [](const ScenePass::Pending& x, const ScenePass::Pending& y) { return x.Distance < y.Distance; });
   glDisable(GL_BLEND);
-  for (const Pending& p : opaque) {
-    bindDraw(*p.Draw, *p.Draw->Mesh);
-    drawSection(*p.Draw, *p.Draw->Mesh, p.Section, MaterialPass::Surface);
+  for (const ScenePass::Pending& piece : p.Opaque) {
+    BindDraw(p, *piece.Draw, *piece.Draw->Mesh);
+    DrawPiece(p, piece, *piece.Draw->Mesh, MaterialPass::Surface);
   }
-  // Decals over the opaque surfaces, in the order they came: each box's inside faces (so a
-  // camera inside the box still sees it), reading the opaque depth back into the box.
-  if (!decals.empty()) {
-    d.EnsureDecalDepth(w, h);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.DecalDepthFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glActiveTexture(GL_TEXTURE0 + kSceneDepthUnit);
-    glBindTexture(GL_TEXTURE_2D, d.DecalDepthTex);
-    glActiveTexture(GL_TEXTURE0);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(kCullOutsideOfBox);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Pending& p : decals) {
-      bindDraw(*p.Draw, *d.DecalBox);
-      drawSection(*p.Draw, *d.DecalBox, 0, MaterialPass::Decal);
-    }
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+}
+
+// Decals over the opaque surfaces, in the order they came: each box's inside faces (so a
+// camera inside the box still sees it), reading the opaque depth back into the box.
+void GLRenderer::DrawDecalPass(ScenePass& p) {
+  if (p.Decals.empty()) return;
+  Impl& d = p.D;
+  d.EnsureDecalDepth(p.W, p.H);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, p.Fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.DecalDepthFbo);
+  glBlitFramebuffer(0, 0, p.W, p.H, 0, 0, p.W, p.H, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, p.Fbo);
+  glActiveTexture(GL_TEXTURE0 + kSceneDepthUnit);
+  glBindTexture(GL_TEXTURE_2D, d.DecalDepthTex);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(kCullOutsideOfBox);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const ScenePass::Pending& piece : p.Decals) {
+    BindDraw(p, *piece.Draw, *d.DecalBox);
+    DrawPiece(p, piece, *d.DecalBox, MaterialPass::Decal);
   }
-  // Translucent surfaces after the opaque ones, far to near, without writing depth.
-  std::stable_sort(translucent.begin(), translucent.end(),
-                   [](const Pending& x, const Pending& y) { return x.Distance > y.Distance; });
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+// Translucent surfaces after the opaque ones, far to near, without writing depth.
+void GLRenderer::DrawTranslucentPass(ScenePass& p) {
+  std::stable_sort(p.Translucent.begin(), p.Translucent.end(),
+                   [](const ScenePass::Pending& x, const ScenePass::Pending& y) { return x.Distance > y.Distance; });
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  for (const Pending& p : translucent) {
+  for (const ScenePass::Pending& piece : p.Translucent) {
     const bool additive =
-        MaterialOf(*p.Draw, SectionOf(*p.Draw->Mesh, p.Section).MaterialIndex)->GetBaseMaterial()->Blend ==
+        MaterialOf(*piece.Draw, SectionOf(*piece.Draw->Mesh, piece.Section).MaterialIndex)->GetBaseMaterial()->Blend ==
         BlendMode::Additive;
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    bindDraw(*p.Draw, *p.Draw->Mesh);
-    drawSection(*p.Draw, *p.Draw->Mesh, p.Section, MaterialPass::Surface);
+    BindDraw(p, *piece.Draw, *piece.Draw->Mesh);
+    DrawPiece(p, piece, *piece.Draw->Mesh, MaterialPass::Surface);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+// Leaves the GL state as the frame expects it: the frame's own buffer bound.
+void GLRenderer::EndScenePass(ScenePass& p) {
   glDisable(GL_CLIP_DISTANCE0);
+  for (GLenum k = 1; k <= 4; ++k) glDisable(GL_CLIP_DISTANCE0 + k);
+  glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
-  if (into != nullptr) {
-    glBindFramebuffer(GL_FRAMEBUFFER, d.Fbo);
+  if (p.Into != nullptr) {
+    glBindFramebuffer(GL_FRAMEBUFFER, p.D.Fbo);
     glViewport(0, 0, Width, Height);
   }
+}
+
+void GLRenderer::EndFrame() {
+  Impl& d = *Data;
+  d.Fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  glFlush();
+  // The frame two back must be done before a third is queued behind it.
+  while (d.Fences.size() > 2) {
+    GLsync oldest = d.Fences.front();
+    while (glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(oldest);
+    d.Fences.pop_front();
+  }
+}
+
+int GLRenderer::GetFramesInFlight() const {
+  int n = 0;
+  for (GLsync f : Data->Fences) {
+    if (glClientWaitSync(f, 0, 0) == GL_TIMEOUT_EXPIRED) ++n;
+  }
+  return n;
 }
 
 void GLRenderer::PresentToWindow(int windowWidth, int windowHeight) {
@@ -499,7 +677,7 @@ void GLRenderer::PresentToWindow(int windowWidth, int windowHeight) {
   glBindFramebuffer(GL_FRAMEBUFFER, Data->Fbo);
 }
 
-void GLRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+bool GLRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   width = Width;
   height = Height;
   rgba.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height) * 4);
@@ -516,6 +694,7 @@ void GLRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     std::memcpy(a, b, row);
     std::memcpy(b, tmp.data(), row);
   }
+  return true;
 }
 
 bool GLRenderer::ReadTarget(TextureRenderTarget2D* target, std::vector<float>& rgba) {

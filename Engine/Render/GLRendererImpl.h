@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -69,11 +70,14 @@ struct GLRenderer::Impl {
   std::map<const StaticMesh*, GpuMesh> Meshes;
   std::map<const Texture*, GpuTexture> Textures;
   std::map<const TextureRenderTarget2D*, GpuTarget> Targets;
+  // Each instance set's transforms on the GPU, made when it is first drawn.
+  std::map<const RenderInstanceSet*, GLuint> InstanceSets;
+  // The frames queued on the GPU, oldest first.
+  std::deque<GLsync> Fences;
   GLuint CanvasVao = 0, CanvasVbo = 0;
   std::vector<CanvasVertex> CanvasVerts;
   std::vector<CanvasBatch> Batches;
   GLCanvas CanvasObj;
-  std::vector<float> InstanceScratch;
   // A box with outward faces wound counter-clockwise, for projecting decals.
   StaticMesh* DecalBox = nullptr;
   // Counts scene passes, so a program gets the pass's shared uniforms once.
@@ -88,6 +92,8 @@ struct GLRenderer::Impl {
             const LinearColor& c);
   GLuint FontTexture(Font* font);
   GpuMesh& MeshFor(const StaticMesh& mesh);
+  // The buffer of a set's transforms relative to its origin (12 floats an instance).
+  GLuint InstancesFor(const RenderInstanceSet& set);
   // The GL texture a material samples for a texture object: an image, or a render target
   // (never the one being drawn into); 0 when there is nothing to sample.
   GLuint TextureOf(Texture* texture, const TextureRenderTarget2D* drawingInto = nullptr);

@@ -92,7 +92,7 @@ void CVNDayCycle::ApplyHour() {
       p->GetLightComponent()->SetIntensity(0.7f * lampFactor);
     }
   }
-  if (IsValid(StarMat)) StarMat->SetScalarParameterValue("Night", std::pow(Night, 3.5f));
+  if (MaterialInstanceDynamic* stars = StarMat.Get()) stars->SetScalarParameterValue("Night", std::pow(Night, 3.5f));
   if (StaticMeshActor* dome = StarDome.Get()) dome->SetActorRotation(Rotator(0.0, 15.0 * Hour, 23.0));
 }
 

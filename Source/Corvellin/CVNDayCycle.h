@@ -38,7 +38,8 @@ class CVNDayCycle : public Actor {
   std::vector<WeakObjectPtr<PointLight>> PorchLights;
   WeakObjectPtr<StaticMeshActor> StarDome;
   bool bTowerCloudsPending = true;
-  MaterialInstanceDynamic* StarMat = nullptr;
+  // The star dome belongs to its own actor, which may go first.
+  WeakObjectPtr<MaterialInstanceDynamic> StarMat;
 
  private:
   void ApplyTowerClouds();

@@ -29,8 +29,9 @@ const char* const kQuestion = "What are you looking for up here?";
 const char* const kClosingLine = "You close the notebook. The page stays with you.";
 // Said when the earlier pages could not be read or the page could not be written: nothing was
 // kept yet, and the entry waits in the box at the next opening.
-const char* const kUnsavedLine = "The old pages will not open. Your words wait in the notebook for another try.";
-// The panel shows the newest entries up to this many bytes; the rest stays in the file.
+const char* const kUnsavedLine = "The notebook would not take the page. Your words wait in it for another try.";
+// The panel looks at no more than this many bytes of the newest entries; the rest stays in
+// the file untouched.
 constexpr size_t kShownBytes = 256 * 1024;
 
 std::string NotebookPath() { return Paths::Combine(Paths::ProjectSavedDir(), "notebook.txt"); }

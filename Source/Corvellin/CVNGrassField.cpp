@@ -225,7 +225,8 @@ void CVNGrassField::BuildCellOn(CellCoord Cell, float Distance, const std::vecto
     if (MID != nullptr) grass->SetMaterial(0, MID);
     grass->SetCollisionEnabled(ECollisionEnabled::NoCollision);
     grass->SetCastShadow(false);
-    grass->SetCullDistances(0, cullEnd);
+    // From 60 % of the reach on the blades thin out, so the field fades rather than stops.
+    grass->SetCullDistances(RoundHalfUp(0.6f * static_cast<float>(cullEnd)), cullEnd);
     grass->SetupAttachment(GetRootComponent());
     grass->RegisterComponent();
     grass->AddInstances(perMesh[k], false, true);
@@ -239,7 +240,7 @@ void CVNGrassField::SetFar(float NewFar) {
   const int32_t cullEnd = RoundHalfUp(1.05f * NewFar);
   for (auto& [cell, components] : Cells) {
     for (HierarchicalInstancedStaticMeshComponent* c : components) {
-      if (IsValid(c)) c->SetCullDistances(0, cullEnd);
+      if (IsValid(c)) c->SetCullDistances(RoundHalfUp(0.6f * static_cast<float>(cullEnd)), cullEnd);
     }
   }
 }

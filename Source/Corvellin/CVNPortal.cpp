@@ -4,6 +4,7 @@
 #include "Corvellin/CVNPortal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Corvellin/CVNConsoleVariables.h"
@@ -14,10 +15,36 @@
 #include "Framework/PlayerCameraManager.h"
 #include "Framework/PlayerController.h"
 #include "Framework/SceneComponent.h"
+#include "Render/ViewFrustum.h"
 
 namespace {
 
 int32_t RoundHalfUp(double v) { return static_cast<int32_t>(std::floor(v + 0.5)); }
+
+// The part of the screen (fractions from its top left: x0, y0, x1, y1) a mouth box covers seen
+// from the camera, a pixel's margin around it; false when a corner is behind the camera (then
+// the whole picture is drawn).
+bool MouthOnScreen(const StaticMeshComponent& mouth, const Vector& eye, const Rotator& view, float fov,
+                   const Vector2D& size, std::array<float, 4>& rect) {
+  const ViewFrustum camera(eye, view, fov, size.X / std::max(size.Y, 1.0), 1.0, 1e6);
+  const double tanHalf = std::tan(std::clamp(fov, 1.0f, 170.0f) * 3.14159265358979 / 360.0);
+  const double aspect = size.X / std::max(size.Y, 1.0);
+  double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+  for (int i = 0; i < 8; ++i) {
+    const Vector corner = mouth.GetComponentTransform().TransformPosition(
+        Vector((i & 1) != 0 ? 50 : -50, (i & 2) != 0 ? 50 : -50, (i & 4) != 0 ? 50 : -50));
+    const Vector d = corner - eye;
+    const double ahead = Vector::Dot(d, camera.Forward);
+    if (ahead < 1.0) return false;
+    const double u = 0.5 + 0.5 * Vector::Dot(d, camera.Right) / (ahead * tanHalf);
+    const double v = 0.5 - 0.5 * Vector::Dot(d, camera.Up) * aspect / (ahead * tanHalf);
+    x0 = std::min(x0, u), x1 = std::max(x1, u), y0 = std::min(y0, v), y1 = std::max(y1, v);
+  }
+  const double mx = 1.0 / std::max(size.X, 1.0), my = 1.0 / std::max(size.Y, 1.0);
+  rect = {static_cast<float>(std::clamp(x0 - mx, 0.0, 1.0)), static_cast<float>(std::clamp(y0 - my, 0.0, 1.0)),
+          static_cast<float>(std::clamp(x1 + mx, 0.0, 1.0)), static_cast<float>(std::clamp(y1 + my, 0.0, 1.0))};
+  return true;
+}
 
 }  // namespace
 
@@ -74,6 +101,8 @@ CVNPortal::CVNPortal() {
   Capture->PostProcess.AutoExposureBias = 0.26303446f;
   Capture->PostProcess.bOverride_AutoExposureApplyPhysicalCameraExposure = true;
   Capture->PostProcess.AutoExposureApplyPhysicalCameraExposure = false;
+  // The far side's grass beyond a few metres costs more than it shows through a doorway.
+  Capture->MaxFoliageDistance = 3000;
 }
 
 CVNPortal::~CVNPortal() = default;
@@ -170,5 +199,9 @@ void CVNPortal::Tick(float DeltaSeconds) {
   Capture->FOVAngle = player->Camera->FieldOfView;
   Capture->ClipPlaneBase = bNearB ? A : B;
   Capture->ClipPlaneNormal = bNearB ? fwd : -fwd;
+  // The mouth's material samples the picture at each pixel's own screen position, so only the
+  // part of the screen the near mouth covers needs drawing.
+  Capture->bRestrictToRect = MouthOnScreen(bNearB ? *MeshB : *MeshA, C, controller->GetControlRotation(),
+                                           player->Camera->FieldOfView, size, Capture->CaptureRect);
   Capture->CaptureSceneDeferred();
 }

@@ -16,6 +16,7 @@
 #include "Render/GLRenderer.h"
 #include "Render/Material.h"
 #include "Render/MaterialResource.h"
+#include "Render/RenderScene.h"
 #include "Render/ViewFrustum.h"
 #include "TestMeshes.h"
 #include "TestWorld.h"
@@ -121,35 +122,42 @@ TEST(InstancedMesh, InstancesAppearInARenderedFrame) {
 
   InstancedFixture f;
   f.Grass->SetMaterial(0, red);
-  // One box left of centre and one right, 5 m ahead of a camera at the origin; one far behind.
+  // One box left of centre and one right, 5 m ahead of a camera at the origin; one straight
+  // ahead 25 m out, past the cull distance the draw gives.
   f.Grass->AddInstance(Transform(Rotator(), Vector(500, -150, 0), Vector(5, 5, 5)), true);
   f.Grass->AddInstance(Transform(Rotator(), Vector(500, 150, 0), Vector(5, 5, 5)), true);
-  f.Grass->AddInstance(Transform(Rotator(), Vector(-500, 0, 0), Vector(5, 5, 5)), true);
+  f.Grass->AddInstance(Transform(Rotator(), Vector(2500, 0, 0), Vector(20, 20, 20)), true);
+  RenderPrimitive primitive;
+  ASSERT_TRUE(f.Grass->GetRenderPrimitive(primitive));
+  ASSERT_EQ(primitive.Instances->size(), 3u);
   SceneView view;
   view.FOV = 90;
-  const ViewFrustum frustum(view.Location, view.Rotation, view.FOV, 16.0 / 9.0, view.NearClip, view.FarClip);
-  std::vector<std::array<double, 12>> instances;
-  f.Grass->GatherVisibleInstances(view.Location, &frustum, instances);
-  ASSERT_EQ(instances.size(), 2u);
   MeshDraw draw;
   draw.Mesh = f.Grass->GetStaticMesh();
   draw.Materials = {red};
-  draw.Instances = &instances;
-  draw.Bounds = f.Grass->GetBounds();
+  draw.Instances = primitive.Instances.get();
+  draw.Bounds = primitive.Bounds;
   SceneLighting lighting;
   lighting.SkyColor = LinearColor(0, 0, 0.05f, 1);
   lighting.FogDensity = 0;
-  renderer.BeginFrame(160, 90);
-  renderer.DrawScene(view, lighting, {draw});
-  gl.ReadFrame();
-  ASSERT_EQ(gl.W, 160);
-  // 150 cm aside at 500 cm ahead: 80 + 80 * 150 / 500 = 104 (and 56) across, 45 down.
-  for (const int x : {56, 104}) {
-    EXPECT_GT(gl.Pixel(x, 45)[0], 200) << "x " << x;
-    EXPECT_LT(gl.Pixel(x, 45)[1], 40) << "x " << x;
+  for (const float cullEnd : {0.0f, 1000.0f}) {
+    draw.CullEnd = cullEnd;
+    renderer.BeginFrame(160, 90);
+    renderer.DrawScene(view, lighting, {draw});
+    gl.ReadFrame();
+    ASSERT_EQ(gl.W, 160);
+    // 150 cm aside at 500 cm ahead: 80 + 80 * 150 / 500 = 104 (and 56) across, 45 down.
+    for (const int x : {56, 104}) {
+      EXPECT_GT(gl.Pixel(x, 45)[0], 200) << "x " << x;
+      EXPECT_LT(gl.Pixel(x, 45)[1], 40) << "x " << x;
+    }
+    if (cullEnd > 0) {
+      EXPECT_LT(gl.Pixel(80, 45)[0], 30) << "the far box is past its cull distance: sky";
+    } else {
+      EXPECT_GT(gl.Pixel(80, 45)[0], 200) << "no cull distance: the far box shows";
+    }
+    EXPECT_EQ(renderer.GetTrianglesLastFrame(), 36u) << "three boxes of 12 triangles handed over";
   }
-  EXPECT_LT(gl.Pixel(80, 45)[0], 30) << "between the boxes: sky";
-  EXPECT_EQ(renderer.GetTrianglesLastFrame(), 24u) << "two boxes of 12 triangles";
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,15 +13,16 @@
 #include <gtest/gtest.h>
 
 #include "Framework/Actor.h"
-#include "Framework/GameViewportClient.h"
 #include "Framework/SceneCaptureComponent2D.h"
 #include "Framework/StaticMeshComponent.h"
 #include "Framework/VolumetricCloudComponent.h"
+#include "Framework/WorldRenderScene.h"
 #include "OffscreenGL.h"
 #include "Render/KismetRenderingLibrary.h"
 #include "Render/Material.h"
 #include "Render/MaterialInstanceDynamic.h"
 #include "Render/MaterialResource.h"
+#include "Render/NullRenderScene.h"
 #include "Render/RenderCommands.h"
 #include "Render/StaticMesh.h"
 #include "TestMeshes.h"
@@ -50,6 +50,20 @@ MeshDraw BoxDraw(StaticMesh* mesh, const Vector& at, Material* material) {
   d.Bounds = mesh->GetBoundingBox().ShiftBy(at);
   d.Materials = {material};
   return d;
+}
+
+// The null scene a headless test world draws into.
+NullRenderScene& NullSceneOf(TestWorld& test) {
+  return dynamic_cast<NullRenderScene&>(test.GetWorld()->GetSubsystem<WorldRenderScene>()->GetScene());
+}
+
+// A frame stepped (the world's lights, decals and captures go into its scene), then the
+// scene as a camera at the origin looking along x sees it.
+SceneFrame GatherAtOrigin(TestWorld& test) {
+  test.Step();
+  SceneFrame frame;
+  NullSceneOf(test).Gather(SceneView(), 1.0, frame);
+  return frame;
 }
 
 SceneLighting DarkSky() {
@@ -234,19 +248,6 @@ TEST(SceneGathering, CapturesLeaveTheirHiddenPrimitivesOutAndCloudLayersSitAtThe
   capture->HideComponent(b);
   EXPECT_EQ(capture->HiddenComponents.size(), 1u);
 
-  const auto gather = [&](const SceneCaptureComponent* by) {
-    std::vector<MeshDraw> draws;
-    SceneLighting lighting;
-    std::deque<std::vector<std::array<double, 12>>> store;
-    SceneView view;
-    GameViewportClient::GatherScene(*test.GetWorld(), draws, lighting, store, &view, 1.0, by);
-    return draws;
-  };
-  EXPECT_EQ(gather(nullptr).size(), 2u);
-  const std::vector<MeshDraw> captured = gather(capture);
-  ASSERT_EQ(captured.size(), 1u);
-  EXPECT_EQ(captured[0].Mesh, a->GetStaticMesh());
-
   // Captures by request: every frame by default, otherwise once per request.
   EXPECT_TRUE(capture->TakeCaptureRequest());
   capture->bCaptureEveryFrame = false;
@@ -255,11 +256,22 @@ TEST(SceneGathering, CapturesLeaveTheirHiddenPrimitivesOutAndCloudLayersSitAtThe
   EXPECT_TRUE(capture->TakeCaptureRequest());
   EXPECT_FALSE(capture->TakeCaptureRequest());
 
+  // A requested capture is taken with the next frame, without what it hides.
+  NullRenderScene& scene = NullSceneOf(test);
+  capture->TextureTarget = KismetRenderingLibrary::CreateRenderTarget2D(nullptr, 32, 32);
+  capture->CaptureSceneDeferred();
+  EXPECT_EQ(GatherAtOrigin(test).Draws.size(), 2u) << "the frame draws both";
+  ASSERT_EQ(scene.Captures.size(), 1u);
+  ASSERT_EQ(scene.Captures[0].Draws.size(), 1u);
+  EXPECT_EQ(scene.Captures[0].Draws[0].Mesh, a->GetStaticMesh());
+  test.Step();
+  EXPECT_TRUE(scene.Captures.empty()) << "once per request";
+
   auto* cloud = actor->CreateDefaultSubobject<VolumetricCloudComponent>("Clouds");
   cloud->SetupAttachment(a);
   cloud->RegisterComponent();
   cloud->SetLayerHeight(8.5f);
-  const std::vector<MeshDraw> withClouds = gather(nullptr);
+  const std::vector<MeshDraw> withClouds = GatherAtOrigin(test).Draws;
   ASSERT_EQ(withClouds.size(), 3u);
   const MeshDraw& layer = withClouds.back();
   EXPECT_DOUBLE_EQ(layer.Matrix[11], 850000.0) << "8.5 km up";
@@ -276,10 +288,7 @@ TEST(SceneGathering, LocalLightsTakeTheLevelsIntensitiesAPlainLampAtFullColour) 
     {"class": "PointLight", "name": "Off", "location": [300, 0, 0], "components": {"LightComponent": {"Intensity": 0}}},
     {"class": "PointLight", "name": "Blinding", "components": {"LightComponent": {"Intensity": 5000}}}
   ]})");
-  std::vector<MeshDraw> draws;
-  SceneLighting lighting;
-  std::deque<std::vector<std::array<double, 12>>> store;
-  GameViewportClient::GatherScene(*test.GetWorld(), draws, lighting, store);
+  const SceneLighting lighting = GatherAtOrigin(test).Lighting;
   ASSERT_EQ(lighting.Locals.size(), 3u) << "a light that is off is left out";
   EXPECT_NEAR(lighting.Locals[0].Color.R, 1.0f, 1e-5f);
   EXPECT_NEAR(lighting.Locals[1].Color.R, 0.25f, 1e-5f);

@@ -17,7 +17,9 @@ const char* kLevel = R"({"actors": [
   {"class": "PointLight", "name": "Lamp1", "tags": ["Lamp"]},
   {"class": "PointLight", "name": "Lamp2", "tags": ["Lamp"]},
   {"class": "PointLight", "name": "Porch", "tags": ["Porch"]},
-  {"class": "StaticMeshActor", "name": "Stars", "tags": ["Stars"]}
+  {"class": "StaticMeshActor", "name": "Stars", "tags": ["Stars"], "collision": false,
+   "components": {"StaticMeshComponent": {"StaticMesh": "/Engine/BasicShapes/Sphere",
+                                          "OverrideMaterials": ["/Game/Materials/M_LampGlow"]}}}
 ]})";
 
 float Intensity(World* world, const char* name) {
@@ -177,3 +179,12 @@ TEST(DayCycle, TowerCloudsGoToTheWorldsCloudLayerOnTheFirstTick) {
 }
 
 }  // namespace
+
+TEST_F(DayCycleTest, AStarDomeThatIsGoneIsLeftAlone) {
+  ASSERT_TRUE(Day->StarMat.IsValid());
+  Test.GetWorld()->DestroyActor(Test.GetWorld()->FindActorByName("Stars"));
+  Day->Hour = 23.0f;
+  Test.Step(1.0f / 60, 10);
+  EXPECT_FALSE(Day->StarMat.IsValid());
+  EXPECT_GT(Day->Night, 0.9f) << "the night comes all the same";
+}

@@ -131,7 +131,10 @@ TEST_F(GrassFieldTest, TheDrawDistanceSettingGivesEveryFieldItsReach) {
   Field->MID->GetScalarParameterValue("GrassFar", far);
   EXPECT_FLOAT_EQ(far, 5000.0f);
   for (const auto& [cell, components] : Field->Cells) {
-    for (auto* c : components) EXPECT_EQ(c->InstanceEndCullDistance, 5250);
+    for (auto* c : components) {
+      EXPECT_EQ(c->InstanceEndCullDistance, 5250);
+      EXPECT_EQ(c->InstanceStartCullDistance, 3150) << "the blades thin out over the last 40 %";
+    }
   }
 }
 

@@ -116,6 +116,35 @@ class ShippedLevel : public Fixture {
     return out;
   }
 
+  template <typename T>
+  std::vector<T*> All() const {
+    return World->GetWorld()->GetActorsOfClass<T>();
+  }
+  CVNSpot* SpotWith(const std::string& prefix) const {
+    for (CVNSpot* spot : All<CVNSpot>()) {
+      if (Str::StartsWith(spot->Id, prefix, true)) return spot;
+    }
+    return nullptr;
+  }
+  // The walkable ground straight below a point (up to 5 m down), ignoring the pawn.
+  bool GroundBelow(const Vector& at, HitResult& hit) const {
+    return FloorUnder(at.X, at.Y, at.Z, hit) && at.Z - hit.ImpactPoint.Z < 500 && hit.ImpactNormal.Z > 0.64;
+  }
+  bool OfferedSomewhere(CVNSpot* spot) { return FindPlaceOffering(*spot); }
+  // The step sound the director plays for the player standing at a point ("StepTile0").
+  std::string SurfaceAt(const Vector& at) {
+    HitResult ground;
+    if (!GroundBelow(at + Vector(0, 0, 150), ground)) return "none";
+    Place(ground.ImpactPoint + Vector(0, 0, 92));
+    AudioMixer& mixer = World->GetEngine().GetSubsystem<SoundEngine>()->GetMixer();
+    mixer.bKeepHistory = true;
+    mixer.History.clear();
+    Director->Footstep();
+    if (mixer.History.empty() || mixer.History.back().Sound == nullptr) return "silent";
+    const std::string name = mixer.History.back().Sound->GetName();
+    return name.substr(name.rfind('/') + 1);  // the asset's own name, without its folders
+  }
+
   // Pairs of seen surfaces that lie in one plane, face the same way and overlap by
   // more than a square centimetre: they would flicker. "actor/actor at x y z" for each pair.
   std::vector<std::string> CoplanarOverlaps() const {

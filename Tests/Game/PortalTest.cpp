@@ -1,6 +1,8 @@
 // The portal: crossing a mouth's plane within its doorway moves the player
 // to the other mouth; the near mouth shows, the picture is taken only when
 // the player can see into it, sized from the viewport and "cvn.PortalRes".
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Corvellin/CVNConsoleVariables.h"
@@ -8,6 +10,8 @@
 #include "Corvellin/CVNPortal.h"
 #include "Framework/CameraComponent.h"
 #include "Framework/PlayerController.h"
+#include "Framework/WorldRenderScene.h"
+#include "Render/NullRenderScene.h"
 #include "TestWorld.h"
 
 namespace {
@@ -38,6 +42,11 @@ class PortalTest : public ::testing::Test {
     Player->SetActorLocation(Vector(x, y, 150 - eye), false, nullptr, true);
     Test.GetPlayerController()->SetControlRotation(Rotator(0, yaw, 0));
     Test.Step();
+  }
+  // Whether the last frame took the portal's picture.
+  bool Captured() {
+    auto& scene = dynamic_cast<NullRenderScene&>(Test.GetWorld()->GetSubsystem<WorldRenderScene>()->GetScene());
+    return !scene.Captures.empty();
   }
   TestWorld Test;
   CVNPortal* Portal = nullptr;
@@ -78,17 +87,27 @@ TEST_F(PortalTest, ThePictureIsTakenOnlyWhenTheMouthCanBeSeenAndSizedFromTheView
   CameraAt(500, 0, 180);  // looking at A from 5 m
   EXPECT_TRUE(Portal->MeshA->IsVisible());
   EXPECT_FALSE(Portal->MeshB->IsVisible());
-  EXPECT_TRUE(Portal->Capture->TakeCaptureRequest());
+  EXPECT_TRUE(Captured());
   ASSERT_NE(Portal->Target, nullptr);
   EXPECT_EQ(Portal->Target->SizeX, 1280) << "no viewport: 1280 x 720";
   EXPECT_NEAR(Portal->Capture->GetComponentLocation().Y, 5000.0, 1.0) << "the view moved by Delta";
+  // Only the part of the picture the near mouth covers on screen is drawn: its front face, 99 cm
+  // wide, 499 cm from the eye, about the centre of the width.
+  ASSERT_TRUE(Portal->Capture->bRestrictToRect);
+  const std::array<float, 4> rect = Portal->Capture->CaptureRect;
+  const double half = 0.5 * 49.5 / (499 * std::tan(Player->Camera->FieldOfView * 3.14159265 / 360));
+  EXPECT_NEAR(rect[0], 0.5 - half, 0.003);
+  EXPECT_NEAR(rect[2], 0.5 + half, 0.003);
+  EXPECT_LT(rect[1], 0.5f);
+  EXPECT_GT(rect[3], 0.6f);
+  EXPECT_LT(rect[3], 1.0f) << "the mouth's foot is above the screen's bottom edge";
   CameraAt(500, 0, 0);  // looking away
-  EXPECT_FALSE(Portal->Capture->TakeCaptureRequest());
+  EXPECT_FALSE(Captured());
   CameraAt(250, 0, 0);  // within 3 m it keeps updating whatever the view
-  EXPECT_TRUE(Portal->Capture->TakeCaptureRequest());
+  EXPECT_TRUE(Captured());
   CameraAt(-100, 0, 0);  // behind A: shown, no picture
   EXPECT_TRUE(Portal->MeshA->IsVisible());
-  EXPECT_FALSE(Portal->Capture->TakeCaptureRequest());
+  EXPECT_FALSE(Captured());
 
   const struct {
     float Res;

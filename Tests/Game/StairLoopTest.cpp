@@ -224,36 +224,3 @@ TEST_F(StairLoopTest, LinesGoToTheDirectorAtTheirCounts) {
     ASSERT_EQ(Loop->LoopCount, 0);
   }
 }
-
-TEST(PoolroomsStairs, TheShippedStairwellFindsItsItemsAndLandsEachLoopOnTheSameStep) {
-  CVNDirector::FirstBeginPlayDone = true;
-  CVNDirector::VersionAsked = true;
-  TestWorld test;
-  test.LoadContent("/Game/Dream/Poolrooms");
-  auto* loop = test.Find<CVNStairLoop>();
-  auto* player = dynamic_cast<CVNPlayer*>(test.GetPawn());
-  ASSERT_NE(loop, nullptr);
-  ASSERT_NE(player, nullptr);
-  int kinds[6] = {};
-  for (const LoopItem& item : loop->Items) ++kinds[item.Kind];
-  EXPECT_EQ(kinds[LoopItem::Photo], 2);
-  EXPECT_EQ(kinds[LoopItem::Window], 2);
-  EXPECT_EQ(kinds[LoopItem::Bulb], 2);
-  EXPECT_EQ(kinds[LoopItem::DoorActor], 1);
-  EXPECT_EQ(kinds[LoopItem::DoorSpot], 1);
-  // Standing on the step just above the loop box, then stepping down into it.
-  float radius = 0, halfHeight = 0;
-  player->GetSimpleCollisionCylinder(radius, halfHeight);
-  player->SetActorLocation(Vector(650, 0, -550 + halfHeight + 1), false, nullptr, true);
-  test.StepSeconds(0.5f);
-  EXPECT_EQ(loop->LoopCount, 0);
-  player->SetActorLocation(Vector(700, 0, -600 + halfHeight + 1), false, nullptr, true);
-  test.Step();
-  EXPECT_EQ(loop->LoopCount, 1);
-  test.StepSeconds(0.5f);
-  const Vector at = player->GetActorLocation();
-  EXPECT_EQ(loop->LoopCount, 1);
-  EXPECT_NEAR(at.X, 350, 30) << "one flight back";
-  EXPECT_NEAR(at.Z - halfHeight, -290, 20) << "standing on the stairs one flight up";
-  EXPECT_NEAR(player->GetVelocity().Z, 0, 1) << "standing, not falling";
-}

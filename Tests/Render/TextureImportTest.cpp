@@ -172,3 +172,28 @@ TEST_F(ImportFixture, DamagedAndOversizedPicturesAreRefused) {
     EXPECT_EQ(KismetRenderingLibrary::ImportFileAsTexture2D(nullptr, Bytes("bad.jpg", bytes)), nullptr);
   }
 }
+
+// Screenshots go through a temporary renamed over the target: what is written reads back as
+// the picture, and a failed write says so and leaves the earlier file as it was.
+TEST_F(ImportFixture, PngWritesReadBackAndFailuresLeaveTheOldFile) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(5) * 3 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 11);
+  const std::string path = (Dir / "shot.png").string();
+  ASSERT_TRUE(ImageFile::SavePng(path, rgba.data(), 5, 3));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(FileHelperBytes(path, bytes));
+  DecodedImage image;
+  ASSERT_TRUE(ImageFile::Decode(bytes, Texture2D::kMaxPixels, image));
+  EXPECT_EQ(image.Width, 5);
+  EXPECT_EQ(image.Height, 3);
+  EXPECT_EQ(image.Rgba, rgba);
+
+  EXPECT_FALSE(ImageFile::SavePng(path, rgba.data(), 0, 3));
+  EXPECT_FALSE(ImageFile::SavePng((Dir / "shot.png" / "inside.png").string(), rgba.data(), 5, 3));
+  std::vector<uint8_t> after;
+  ASSERT_TRUE(FileHelperBytes(path, after));
+  EXPECT_EQ(after, bytes);
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(Dir)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1u) << "no temporary is left behind";
+}

@@ -109,6 +109,35 @@ class Mesh:
             for face in faces:
                 self._add(slot, [(tp(other.v[vi - 1]), other.vt[ti - 1], tn(other.vn[ni - 1])) for vi, ti, ni in face])
 
+    def subdivided(self, max_len):
+        """A copy whose quads are cut into pieces no longer than max_len on a side, so that a
+        long wall or floor can be shared among the lights near each part of it."""
+        out = Mesh()
+        for slot, faces in self.faces.items():
+            for face in faces:
+                corners = [(self.v[vi - 1], self.vt[ti - 1], self.vn[ni - 1]) for vi, ti, ni in face]
+                if len(corners) != 4:
+                    out._add(slot, corners)
+                    continue
+                a, b, c, d = corners
+                n = max(1, math.ceil(_length(_sub(b[0], a[0])) / max_len))
+                m = max(1, math.ceil(_length(_sub(d[0], a[0])) / max_len))
+                for i in range(n):
+                    for j in range(m):
+                        quad = [_bilerp(a, b, c, d, s / n, t / m) for s, t in ((i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1))]
+                        out._add(slot, quad)
+        return out
+
+    def partition(self, key):
+        """Splits the mesh by key(face centre) into {key: Mesh}."""
+        parts = {}
+        for slot, faces in self.faces.items():
+            for face in faces:
+                corners = [(self.v[vi - 1], self.vt[ti - 1], self.vn[ni - 1]) for vi, ti, ni in face]
+                centre = tuple(sum(p[0][k] for p in corners) / len(corners) for k in range(3))
+                parts.setdefault(key(centre), Mesh())._add(slot, corners)
+        return parts
+
     def triangle_count(self):
         return sum(len(f) - 2 for faces in self.faces.values() for f in faces)
 
@@ -193,6 +222,20 @@ def _cross(a, b):
 
 def _dot(a, b):
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def _length(a):
+    return math.sqrt(_dot(a, a))
+
+
+def _bilerp(a, b, c, d, s, t):
+    """The corner at (s, t) of the quad a-b-c-d (s along a-b, t along a-d): position, uv, normal."""
+    def mix(k, size):
+        ab = [a[k][i] + (b[k][i] - a[k][i]) * s for i in range(size)]
+        dc = [d[k][i] + (c[k][i] - d[k][i]) * s for i in range(size)]
+        return tuple(ab[i] + (dc[i] - ab[i]) * t for i in range(size))
+
+    return mix(0, 3), mix(1, 2), mix(2, 3)
 
 
 def _norm(a):

@@ -170,7 +170,10 @@ FConfigCacheIni::File FConfigCacheIni::ParseFile(const std::string& filename) {
   size_t unreadable = 0;
   size_t skipped = 0;
   size_t current = 0;
-  for (const std::string& raw : FileHelper::SplitLines(DecodeIni(std::move(bytes)))) {
+  for (std::string raw : FileHelper::SplitLines(DecodeIni(std::move(bytes)))) {
+    // A mark at the start of a line (files joined together) is no part of it; kept, it would
+    // turn into the file's own mark once a save puts this line first.
+    while (raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
     if (IsBadLine(raw)) {
       ++skipped;  // the file is copied beside before it is ever saved without this line
       continue;

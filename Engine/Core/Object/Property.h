@@ -117,22 +117,24 @@ Property MakeProperty(const std::string& name, M Owner::*member, uint32_t flags)
       return ReadVector(j, static_cast<Owner*>(o)->*member);
     };
     p.GetAsJson = [member](const Object* o) { return WriteVector(static_cast<const Owner*>(o)->*member); };
-  } else if constexpr (std::is_pointer_v<M>) {
-    using Target = std::remove_pointer_t<M>;
+  } else if constexpr (ObjectRef<M>::value) {
+    using Target = typename ObjectRef<M>::Target;
     p.Type = PropertyType::Object;
     p.ObjectClass = [] { return Target::StaticClass(); };
     p.SetFromJson = [member](Object* o, const nlohmann::json& j) {
       std::string path;
       if (j.is_null()) {
-        static_cast<Owner*>(o)->*member = nullptr;
+        static_cast<Owner*>(o)->*member = M(nullptr);
         return true;
       }
       if (!ReadString(j, path)) return false;
       auto* loaded = dynamic_cast<Target*>(LoadObjectForProperty(Target::StaticClass(), path));
-      static_cast<Owner*>(o)->*member = loaded;
+      static_cast<Owner*>(o)->*member = M(loaded);
       return loaded != nullptr;
     };
-    p.GetAsJson = [member](const Object* o) { return WriteObject(static_cast<const Owner*>(o)->*member); };
+    p.GetAsJson = [member](const Object* o) {
+      return WriteObject(ObjectRef<M>::Get(static_cast<const Owner*>(o)->*member));
+    };
   } else if constexpr (IsVectorOf<M>::value) {
     using Item = typename IsVectorOf<M>::Item;
     if constexpr (std::is_same_v<Item, std::string>) {
