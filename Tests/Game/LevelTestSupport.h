@@ -152,6 +152,7 @@ class ShippedLevel : public Fixture {
       Vector A, B, C, N;
       double D;
       const Actor* Owner;
+      Vector Min, Max;
     };
     std::vector<Tri> tris;
     for (StaticMeshActor* actor : World->GetWorld()->GetActorsOfClass<StaticMeshActor>()) {
@@ -165,11 +166,18 @@ class ShippedLevel : public Fixture {
                 t.TransformPosition(mesh.Positions[mesh.Indices[i + 2]]),
                 Vector(),
                 0,
-                actor};
+                actor,
+                Vector(),
+                Vector()};
         const Vector n = Vector::Cross(tri.B - tri.A, tri.C - tri.A);
         if (n.Size() < 1e-6) continue;
         tri.N = n / n.Size();
         tri.D = Vector::Dot(tri.N, tri.A);
+        tri.Min = tri.Max = tri.A;
+        for (const Vector& p : {tri.B, tri.C}) {
+          tri.Min = Vector(std::min(tri.Min.X, p.X), std::min(tri.Min.Y, p.Y), std::min(tri.Min.Z, p.Z));
+          tri.Max = Vector(std::max(tri.Max.X, p.X), std::max(tri.Max.Y, p.Y), std::max(tri.Max.Z, p.Z));
+        }
         tris.push_back(tri);
       }
     }
@@ -179,6 +187,9 @@ class ShippedLevel : public Fixture {
       for (size_t j = i + 1; j < tris.size() && tris[j].D - tris[i].D < 0.5; ++j) {
         const Tri& a = tris[i];
         const Tri& b = tris[j];
+        if (a.Max.X <= b.Min.X || b.Max.X <= a.Min.X || a.Max.Y <= b.Min.Y || b.Max.Y <= a.Min.Y ||
+            a.Max.Z < b.Min.Z - 0.1 || b.Max.Z < a.Min.Z - 0.1)
+          continue;
         if (Vector::Dot(a.N, b.N) < 0.9999) continue;
         auto off = [&a](const Vector& p) { return std::abs(Vector::Dot(a.N, p) - a.D); };
         if (off(b.A) > 0.1 || off(b.B) > 0.1 || off(b.C) > 0.1) continue;

@@ -90,6 +90,28 @@ def polar_disc(mesh, slot, radius, rings, sides, height, uv=300.0, inner=0.0):
             mesh._add(slot, verts)
 
 
+def blob(m, slot, centre, radius, rng, rows=5, cols=8):
+    """A lumpy sphere."""
+    bumps = [[radius * rng.uniform(0.82, 1.12) for _ in range(cols)] for _ in range(rows + 1)]
+
+    def p(i, k):
+        th = math.pi * i / rows
+        ph = 2 * math.pi * k / cols
+        r = bumps[i][k % cols] if 0 < i < rows else radius * 0.9
+        return (centre[0] + r * math.sin(th) * math.cos(ph), centre[1] + r * math.sin(th) * math.sin(ph),
+                centre[2] + 0.8 * r * math.cos(th))
+
+    for i in range(rows):
+        for k in range(cols):
+            a, b, c, d = p(i, k), p(i + 1, k), p(i + 1, k + 1), p(i, k + 1)
+            if i == 0:
+                m.tri(slot, a, b, c, uv=150)
+            elif i == rows - 1:
+                m.tri(slot, a, b, d, uv=150)
+            else:
+                m.quad(slot, a, b, c, d, uv=150)
+
+
 def boxed_grid(mesh, slot, x0, y0, x1, y1, nx, ny, height, uv=100.0):
     """A height field like Mesh.grid, but each quad's UVs are projected along the axis its
     face turns to most, so steep slopes do not smear the texture."""
@@ -790,6 +812,19 @@ def build_yard(folder):
     for k in range(5):
         props.cylinder("Brass", (chx - 8 + 4 * k, chy), 0.8, FLOOR + 195 - 6 * k, FLOOR + 230, sides=5, uv=10)
     tris += write_mesh(folder, "Yard_Stone", props, "The cairn, the well, the ring of stones and the wind chimes.")
+
+    shrubs = Mesh()  # round bushes about the knoll's foot, softening the rock into the meadow
+    rng = random.Random(32)
+    for k in range(16):
+        a = 2 * math.pi * (k + 0.5) / 16
+        x, y = 600 * math.cos(a), -150 + 640 * math.sin(a)
+        if abs(x) < 180 and y > 0:
+            continue  # the stair comes down here
+        for n in range(rng.randint(2, 3)):
+            r = rng.uniform(45, 80)
+            bx, by = x + rng.uniform(-60, 60), y + rng.uniform(-60, 60)
+            blob(shrubs, "Leaves", (bx, by, meadow_z(bx, by) + r * 0.45), r, rng, rows=4, cols=7)
+    tris += write_mesh(folder, "Hill_Shrubs", shrubs, "Bushes round the foot of the knoll.")
     return tris
 
 
@@ -815,6 +850,9 @@ def write_textures_and_materials():
     fabric_texture(os.path.join(tex, "T_Sheets.png"))
     calendar_texture(os.path.join(tex, "T_Calendar.png"))
     painting_texture(os.path.join(tex, "T_Painting.png"))
+    leaves = Noise(33, 32)
+    texture(os.path.join(tex, "T_Shrub.png"), 128, lambda u, v: tuple(
+        c * (0.5 + 0.7 * leaves.fbm(u * 32, v * 32, 4)) for c in (0.16, 0.32, 0.1)))
     t = "/Game/Hill/Textures/"
     materials = {
         "M_HillGrass": dict(tex=t + "T_HillGrass"),
@@ -848,6 +886,7 @@ def write_textures_and_materials():
         "M_FlagPaint": dict(color=(0.65, 0.12, 0.08, 1)),
         "M_Rope": dict(color=(0.55, 0.46, 0.32, 1)),
         "M_WellDark": dict(color=(0.04, 0.045, 0.05, 1)),
+        "M_Shrub": dict(tex=t + "T_Shrub"),
     }
     for name, kw in materials.items():
         material(os.path.join(mat, name + ".json"), **kw)
@@ -866,7 +905,7 @@ SLOTS = {slot: M(m) for slot, m in {
     "Notebook": "M_NotebookCover", "Paper": "M_Paper", "CalendarBack": "M_CalendarBack", "Calendar": "M_Calendar",
     "PictureFrame": "M_PictureFrame", "Canvas": "M_Painting", "Radio": "M_RadioCase", "Grille": "M_RadioGrille",
     "Shade": "M_LampShade", "Bulb": "M_Bulb", "Rope": "M_Rope", "Mailbox": "M_MailboxPaint", "Flag": "M_FlagPaint",
-    "Dark": "M_WellDark"}.items()}
+    "Dark": "M_WellDark", "Leaves": "M_Shrub"}.items()}
 
 
 def G(name):
@@ -912,6 +951,7 @@ def build_level():
     lv.mesh("LoneDoor", G("Lone_Door"), SLOTS,
             (dx, dy, z + meadow_z(dx, dy)), (0, door_yaw, 0), tags=["NoGrass"])
     lv.mesh("YardStones", G("Yard_Stone"), SLOTS, (0, 0, z))
+    lv.mesh("Shrubs", G("Hill_Shrubs"), SLOTS, (0, 0, z), collide=False)
     lv.mesh("CloudSea", "/Engine/BasicShapes/Plane", ["/Game/Materials/M_CloudSea"], (0, 0, 170000),
             scale=(6000, 6000, 1), tags=["CloudSea"], shadow=False, collide=False)
     # The star dome and the tower clouds are the sky's; the level names them once they exist, so a

@@ -23,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from objkit import Mesh, Noise  # noqa: E402
-from hill import (Level, content, fabric_texture, gable_end, gable_roof, grass_texture, material,  # noqa: E402
+from hill import (Level, blob, content, fabric_texture, gable_end, gable_roof, grass_texture, material,  # noqa: E402
                   mix, picture, planks_texture, shingles_texture, siding_texture, smoothstep, stone_texture,
                   texture, wall_x, wall_y, window, write_mesh)
 
@@ -267,28 +267,6 @@ def build_tree(folder):
     return write_mesh(folder, "Tree_Oak", m, "A broad tree: a trunk, three boughs and a crown of leafy lumps.")
 
 
-def blob(m, slot, centre, radius, rng, rows=5, cols=8):
-    """A lumpy sphere."""
-    bumps = [[radius * rng.uniform(0.82, 1.12) for _ in range(cols)] for _ in range(rows + 1)]
-
-    def p(i, k):
-        th = math.pi * i / rows
-        ph = 2 * math.pi * k / cols
-        r = bumps[i][k % cols] if 0 < i < rows else radius * 0.9
-        return (centre[0] + r * math.sin(th) * math.cos(ph), centre[1] + r * math.sin(th) * math.sin(ph),
-                centre[2] + 0.8 * r * math.cos(th))
-
-    for i in range(rows):
-        for k in range(cols):
-            a, b, c, d = p(i, k), p(i + 1, k), p(i + 1, k + 1), p(i, k + 1)
-            if i == 0:
-                m.tri(slot, a, b, c, uv=150)
-            elif i == rows - 1:
-                m.tri(slot, a, b, d, uv=150)
-            else:
-                m.quad(slot, a, b, c, d, uv=150)
-
-
 TREES = [(184500.0, 2200.0, 1.1), (183800.0, -2100.0, 0.9), (179000.0, 1300.0, 1.2), (175500.0, -1800.0, 1.0),
          (170500.0, 3600.0, 1.3), (166500.0, 300.0, 1.0), (161500.0, 3000.0, 1.15), (157500.0, -2300.0, 1.0),
          (152500.0, 400.0, 1.25), (147500.0, -2200.0, 0.95), (143000.0, 2600.0, 1.1), (137500.0, 3300.0, 1.3),
@@ -416,12 +394,29 @@ def portrait_texture(path, seed, bg, coat, skin=(0.62, 0.48, 0.38)):
     texture(path, 256, px)
 
 
+def sand_texture(path, base=(0.68, 0.6, 0.44), seed=73):
+    """Fine wet sand: soft ripples, darker hollows and bright grains."""
+    n, grain = Noise(seed, 16), Noise(seed + 1, 128)
+    rng = random.Random(seed)
+    specks = {(rng.randrange(256), rng.randrange(256)) for _ in range(900)}
+
+    def px(u, v):
+        g = n.fbm(u * 16, v * 16, 3)
+        ripple = 0.92 + 0.08 * math.sin((v + 0.15 * g) * math.pi * 2 * 10)
+        k = ripple * (0.82 + 0.3 * g) * (0.92 + 0.12 * grain.at(u * 128, v * 128))
+        if (int(u * 256), int(v * 256)) in specks:
+            k *= 1.18
+        return tuple(min(0.85, c * k) for c in base)
+
+    texture(path, 256, px)
+
+
 def write_textures_and_materials():
     tex = content("Dream", "Textures")
     mat = content("Dream", "Materials")
     grass_texture(os.path.join(tex, "T_PastureGrass.png"), base=(0.3, 0.5, 0.12), seed=71, dry=(0.6, 0.56, 0.22))
     grass_texture(os.path.join(tex, "T_FarGrass.png"), base=(0.3, 0.46, 0.2), seed=72, dry=(0.45, 0.5, 0.3))
-    stone_texture(os.path.join(tex, "T_Sand.png"), base=(0.7, 0.62, 0.46), seed=73, cells=14)
+    sand_texture(os.path.join(tex, "T_Sand.png"))
     stone_texture(os.path.join(tex, "T_Dirt.png"), base=(0.48, 0.38, 0.26), seed=74, cells=20)
     planks_texture(os.path.join(tex, "T_FarmBoards.png"), base=(0.46, 0.32, 0.2), seed=75)
     planks_texture(os.path.join(tex, "T_Weathered.png"), base=(0.5, 0.46, 0.4), boards=4, seed=76)
