@@ -138,7 +138,7 @@ void CVNDirector::OpenPauseMenu() {
   column->AddSlot().AutoHeight().Padding(Margin(0, 6, 0, 6)).Content(MakeLabelledRow("Graphics", graphics));
 
   auto check = SNew<SHorizontalBox>();
-  check->AddSlot().Content(
+  check->AddSlot().AutoWidth().Content(
       MakeButton(MakeText("  Check my PC again  ", OptionFont()), [] { (void)RunHardwareCheck(true); }));
   auto status = SNew<STextBlock>();
   status->Font(OptionFont()).ColorAndOpacity(kDim).Text(Weakly([](CVNDirector& self) {

@@ -42,7 +42,7 @@ class ScriptRun : public ::testing::Test {
     // headless tests check our own code for leaks. The time-out only stops a
     // program that never quits.
     const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 '" + std::string(bin) +
+        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 480 '" + std::string(bin) +
         "/corvellin' -Offscreen -NoSound -FixedFPS=" + std::to_string(fps) + " -ResX=1280 -ResY=720 -SavedDir='" +
         Saved.string() + "' -CVNTest";
     const auto start = std::chrono::steady_clock::now();

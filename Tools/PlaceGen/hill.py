@@ -972,6 +972,9 @@ def build_level():
     if os.path.exists(content("Materials", "M_TowerClouds.json")):
         cycle["TowerClouds"] = "/Game/Materials/M_TowerClouds"
     lv.add("CVNDayCycle", "DayCycle", properties=cycle)
+    if "TowerClouds" in cycle:
+        # the layer the day cycle gives the tower clouds to, 150 m below the meadow
+        lv.add("VolumetricCloud", "TowerCloudLayer", (0, 0, 0))
     lv.add("PointLight", "LampFloor", (-20, -300, z + FLOOR + 150), tags=["Lamp"],
            components={"LightComponent": {"AttenuationRadius": 560}})
     lv.add("PointLight", "LampCeiling", (60, -150, z + FLOOR + 230), tags=["Lamp"],
