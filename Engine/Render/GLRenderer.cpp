@@ -305,6 +305,10 @@ namespace {
 
 // Surfaces wider than this are drawn tile by tile, each tile with the lights that reach it.
 constexpr double kLightTile = 800.0;
+// Each tile draws the whole section again (its fragments outside the tile are dropped), so a
+// side is cut into at most this many: a 200 m stretch of ground near two lamps costs 16
+// draws of its triangles, not 625.
+constexpr int kMaxTilesPerSide = 4;
 
 // A program gets the pass's shared uniforms the first time the pass uses it.
 void UseProgram(ScenePass& p, MaterialProgram& prog) {
@@ -455,8 +459,8 @@ bool SplitIntoTiles(ScenePass& p, const ScenePass::Pending& whole, std::vector<S
   if (size.X <= kLightTile && size.Y <= kLightTile) return false;
   LightsFor(p, b);
   if (p.Reaching.size() < 2) return false;
-  const int nx = std::max(1, static_cast<int>(std::ceil(size.X / kLightTile)));
-  const int ny = std::max(1, static_cast<int>(std::ceil(size.Y / kLightTile)));
+  const int nx = std::clamp(static_cast<int>(std::ceil(size.X / kLightTile)), 1, kMaxTilesPerSide);
+  const int ny = std::clamp(static_cast<int>(std::ceil(size.Y / kLightTile)), 1, kMaxTilesPerSide);
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
       const double x0 = b.Min.X + size.X * i / nx, x1 = b.Min.X + size.X * (i + 1) / nx;
