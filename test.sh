@@ -20,7 +20,10 @@ if [ "${CVN_SKIP_ASAN:-0}" != 1 ]; then
   echo "== sanitized build"
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCVN_SANITIZE=ON -DCVN_BENCH=OFF -DCVN_WERROR="$werror" >/dev/null
   cmake --build build-asan --parallel "$jobs"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1 \
+  # intercept_tls_get_addr=0: the GL driver loads and unloads libraries whose dynamic TLS
+  # records LeakSanitizer then reads at exit and crashes on (depending on where the
+  # build lives); leaks are still found, the driver's thread-local blocks are not scanned.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
 fi
