@@ -16,21 +16,14 @@
 #include "Framework/Pawn.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
+#include "OffscreenEngine.h"
 #include "Render/GLRenderer.h"
 #include "TestWorld.h"
 
 namespace {
 
 void HillAtNoon(benchmark::State& state, bool walking) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  EngineConfig config;
-  config.RootDir = TestWorld::SourceDir();
-  config.SavedDir = "/tmp/cvn-lighting-bench";
-  config.bOffscreen = true;
-  config.bNoSound = true;
-  config.ResX = 1280;
-  config.ResY = 720;
-  Engine engine(config);
+  Engine engine(OffscreenBenchConfig("/tmp/cvn-lighting-bench"));
   std::string error;
   std::unique_ptr<GameViewportClient> viewport = GameViewportClient::Create(engine, error);
   if (!viewport) {

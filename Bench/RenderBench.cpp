@@ -19,6 +19,7 @@
 #include "Framework/GameViewportClient.h"
 #include "Framework/PlayerController.h"
 #include "Framework/World.h"
+#include "OffscreenEngine.h"
 #include "Render/GLRenderer.h"
 #include "TestWorld.h"
 
@@ -29,22 +30,14 @@ constexpr float kIndexForLevel[] = {15, 50, 100, 200, 200};
 
 void PlayPlace(benchmark::State& state, const char* level) {
   const int quality = static_cast<int>(state.range(0));
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   const std::string saved = "/tmp/cvn-render-bench-" + std::to_string(::getpid());
   std::error_code ec;
   std::filesystem::remove_all(saved, ec);
   // A fresh settings file each time, so the hardware check runs and chooses this level.
   ConfigCache().UnloadFile(saved + "/Config/GameUserSettings.ini");
   GameUserSettings::CPUBenchmarkHook = [quality](int) { return kIndexForLevel[quality]; };
-  EngineConfig config;
-  config.RootDir = TestWorld::SourceDir();
-  config.SavedDir = saved;
-  config.bOffscreen = true;
-  config.bNoSound = true;
-  config.ResX = 1280;
-  config.ResY = 720;
   {
-    Engine engine(config);
+    Engine engine(OffscreenBenchConfig(saved));
     std::string error;
     std::unique_ptr<GameViewportClient> viewport = GameViewportClient::Create(engine, error);
     if (!viewport) {
