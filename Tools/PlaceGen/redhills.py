@@ -368,7 +368,7 @@ def level(tiles, lamp_at, figure_meshes):
     # the swinging door of the open room, hinged on the doorway's west side, opening inward
     a.append(lk.mesh("MotelDoor", p("Motel_DoorLeaf"), (ox0 + 60, y0 + 6, 1), (0, 0, 0), materials=[m("M_MotelDoor"), m("M_Metal")],
                      tags=["SwingDoor"], collide=False))
-    a.append(lk.point_light("RoomLamp", lamp_at, 3, 500))
+    a.append(lk.point_light("RoomLamp", lamp_at, 6, 650))
     a.append(lk.mesh("RoomLampGlow", "/Engine/BasicShapes/Sphere", (lamp_at[0], lamp_at[1], lamp_at[2] - 4), scale=(0.1, 0.1, 0.1),
                      materials=[m("M_LampGlow")], collide=False, shadow=False))
     for i in range(rooms):
