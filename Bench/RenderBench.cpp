@@ -103,9 +103,12 @@ void BM_HardwareCheck(benchmark::State& state) {
 }
 
 // Quality levels 0 (Low) to 3 (Epic); real time, as the frame's cost is on the GL driver's
-// threads; five repetitions, reported as mean, median and spread.
+// threads; five repetitions, reported as mean, median and spread. The CPU column is the whole
+// process's (the driver's threads included): the work a frame takes, steadier than the wall
+// clock on a shared machine.
 void Levels(benchmark::internal::Benchmark* b) {
-  b->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->Repetitions(5);
+  b->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
+  b->Repetitions(5);
   b->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_Hill)->Apply(Levels);

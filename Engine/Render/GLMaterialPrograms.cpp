@@ -125,32 +125,31 @@ float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
 // How much of the sun's (or moon's) light reaches a point: its cascade by view distance, a
 // few filtered comparisons, fading out where the last cascade ends.
 const char* kShadowFunctions = R"(
-#if LIT
+#if LIT && SUN_TAPS > 0
 float SunTap(vec3 q, vec2 o, vec2 texel) { return texture(uSunShadowMap, vec3(q.xy + o * texel, q.z)); }
 float SunShadow(vec3 p, vec3 n) {
   int count = int(uShadowInfo.x + 0.5);
-  if (count == 0) return 1.0;
   float dist = length(p);
   int c = dist < uShadowSplits.x ? 0 : (dist < uShadowSplits.y ? 1 : 2);
   if (c >= count) return 1.0;
   vec3 q = (uShadowMats[c] * vec4(p + n * uShadowBias[c], 1.0)).xyz;
   vec2 texel = vec2(uShadowInfo.w, uShadowInfo.w * uShadowInfo.x);
-  float s;
-  if (uShadowInfo.y > 4.5) {
-    s = 0.0;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) s += SunTap(q, vec2(x, y) * 1.2, texel);
-    s *= 1.0 / 9.0;
-  } else if (uShadowInfo.y > 1.5) {
-    s = (SunTap(q, vec2(-0.7, -0.7), texel) + SunTap(q, vec2(0.7, -0.7), texel) + SunTap(q, vec2(-0.7, 0.7), texel) +
-         SunTap(q, vec2(0.7, 0.7), texel)) * 0.25;
-  } else {
-    s = SunTap(q, vec2(0.0), texel);
-  }
+#if SUN_TAPS >= 9
+  float s = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) s += SunTap(q, vec2(x, y) * 1.2, texel);
+  s *= 1.0 / 9.0;
+#elif SUN_TAPS >= 4
+  float s = (SunTap(q, vec2(-0.7, -0.7), texel) + SunTap(q, vec2(0.7, -0.7), texel) +
+             SunTap(q, vec2(-0.7, 0.7), texel) + SunTap(q, vec2(0.7, 0.7), texel)) * 0.25;
+#else
+  float s = SunTap(q, vec2(0.0), texel);
+#endif
   float last = count == 1 ? uShadowSplits.x : (count == 2 ? uShadowSplits.y : uShadowSplits.z);
   return mix(s, 1.0, smoothstep(last * 0.85, last, dist));
 }
-#if NUM_LOCALS > 0
+#endif
+#if LIT && NUM_LOCALS > 0 && LOCAL_SHADOWS
 // The face of a light's six that looks toward d (from the light), as the shadow pass drew them.
 float LocalShadow(int i, vec3 d, float farPlane) {
   float row = uLocalShadowRow[i];
@@ -171,7 +170,6 @@ float LocalShadow(int i, vec3 d, float farPlane) {
   float ref = 0.5 * ((f + n) / (f - n) - 2.0 * f * n / ((f - n) * w)) + 0.5;
   return texture(uLocalShadowMap, vec3((face + st.x) / 6.0, (row + st.y) * uLocalShadowInfo.w, ref));
 }
-#endif
 #endif
 )";
 
@@ -208,10 +206,12 @@ void main() {
 #if LIT
   vec3 light = uAmbient * (0.75 + 0.25 * Normal.z);
   float sunLit = max(dot(Normal, -uSunDir), 0.0), moonLit = max(dot(Normal, -uMoonDir), 0.0);
+#if SUN_TAPS > 0
   if ((uShadowInfo.z < 0.5 ? sunLit : moonLit) > 0.0) {
     float shade = SunShadow(ViewPos, Normal);
     if (uShadowInfo.z < 0.5) sunLit *= shade; else moonLit *= shade;
   }
+#endif
   light += uSunColor * sunLit + uMoonColor * moonLit;
 #if NUM_LOCALS > 0
   for (int i = 0; i < NUM_LOCALS; ++i) {
@@ -222,10 +222,12 @@ void main() {
     vec3 l = d / max(dist, 0.001);
     if (uLocalColor[i].w > -1.5) fall *= smoothstep(uLocalColor[i].w, uLocalColor[i].w + 0.08, dot(-l, uLocalDir[i]));
     float lit = fall * max(dot(Normal, l), 0.0);
+#if LOCAL_SHADOWS
     if (lit > 0.0) {
       vec3 at = ViewPos + Normal * (2.0 + dist * 2.5 * uLocalShadowInfo.x);
       lit *= LocalShadow(i, at - uLocalPos[i].xyz, uLocalPos[i].w);
     }
+#endif
     light += uLocalColor[i].rgb * lit;
   }
 #endif
@@ -360,10 +362,13 @@ int GLMaterialPrograms::VariantFor(int numLocals) {
   return kLocalVariants.back();
 }
 
-MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialPass pass, int numLocals) {
+MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialPass pass, int numLocals,
+                                         ShadowVariant shadows) {
   const bool lit = shader.bLit && pass != MaterialPass::FullTarget;
   const int locals = lit ? VariantFor(numLocals) : 0;
-  const Key key{&shader, pass, locals};
+  if (!lit) shadows = {};
+  if (locals == 0) shadows.bLocal = false;
+  const Key key{&shader, pass, locals, shadows};
   auto it = Programs.find(key);
   if (it != Programs.end()) return it->second.Id != 0 ? &it->second : nullptr;
   MaterialProgram& prog = Programs[key];
@@ -375,6 +380,8 @@ MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialP
   defines += std::string("#define PASS_DECAL ") + (pass == MaterialPass::Decal ? "1" : "0") + "\n";
   defines += std::string("#define PASS_TARGET ") + (pass == MaterialPass::FullTarget ? "1" : "0") + "\n";
   defines += std::string("#define FOGGED ") + (shader.bFog ? "1" : "0") + "\n";
+  defines += "#define SUN_TAPS " + std::to_string(shadows.SunTaps) + "\n";
+  defines += std::string("#define LOCAL_SHADOWS ") + (shadows.bLocal ? "1" : "0") + "\n";
   const std::string fragment = defines + kFragmentHead + GLToneCurveSource() + GLSkyCloudSource() + kShadowFunctions +
                                shader.Source + kFragmentMain;
   std::string error;

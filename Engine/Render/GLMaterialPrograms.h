@@ -85,6 +85,16 @@ constexpr int kSunShadowUnit = 2;
 constexpr int kLocalShadowUnit = 3;
 constexpr int kFirstMaterialUnit = 4;
 
+// What a lit program's shadow code is compiled for: the filter taps of the sun's (or
+// moon's) map, 0 without one, and whether the frame has a map of local lights' faces. Code
+// a frame cannot use is left out of its programs, as software GL runs both sides of every
+// branch.
+struct ShadowVariant {
+  int SunTaps = 0;  // 0, 1, 4 or 9
+  bool bLocal = false;
+  auto operator<=>(const ShadowVariant&) const = default;
+};
+
 // Compiles and links a vertex and fragment shader; 0 and the driver's log in error on failure.
 uint32_t GLLinkProgram(const std::string& vs, const std::string& fs, std::string& error);
 
@@ -97,7 +107,7 @@ class GLMaterialPrograms {
 
   // The program for a shader in a pass with room for numLocals lights (rounded up to a
   // compiled variant); null when it does not compile (the reason is logged once).
-  MaterialProgram* Get(const MaterialShader& shader, MaterialPass pass, int numLocals);
+  MaterialProgram* Get(const MaterialShader& shader, MaterialPass pass, int numLocals, ShadowVariant shadows = {});
   // The largest number of local lights one draw takes.
   static int MaxLocals();
   // The light-count variant a draw with that many lights uses.
@@ -111,11 +121,8 @@ class GLMaterialPrograms {
     const MaterialShader* Shader;
     MaterialPass Pass;
     int NumLocals;
-    bool operator<(const Key& o) const {
-      if (Shader != o.Shader) return Shader < o.Shader;
-      if (Pass != o.Pass) return Pass < o.Pass;
-      return NumLocals < o.NumLocals;
-    }
+    ShadowVariant Shadows;
+    auto operator<=>(const Key&) const = default;
   };
   std::map<Key, MaterialProgram> Programs;
 };

@@ -105,16 +105,10 @@ void SetTexel(GLuint program, int width, int height) {
 }  // namespace
 
 PostProcessSettings PostProcessSettingsFor(int quality) {
-  switch (std::clamp(quality, 0, 3)) {
-    case 0:
-      return {};
-    case 1:
-      return {true, 0, 0.0f};
-    case 2:
-      return {true, 1, 0.5f};
-    default:
-      return {true, 2, 0.6f};
-  }
+  // Below Epic each surface goes through the curve as it is drawn: a linear scene buffer and
+  // its full-frame passes cost about a fifth of the frame on software GL.
+  if (std::clamp(quality, 0, 3) < 3) return {};
+  return {true, 2, 0.6f};
 }
 
 const char* GLToneCurveSource() { return kToneCurve; }

@@ -407,8 +407,9 @@ void DrawPiece(ScenePass& p, const ScenePass::Pending& piece, const StaticMesh& 
   p.Reaching.clear();
   if (shader.bLit) LightsFor(p, piece.Tile.IsValid ? piece.Tile : draw.Bounds);
   const int numLocals = static_cast<int>(p.Reaching.size());
-  MaterialProgram* prog = p.D.Programs.Get(shader, pass, numLocals);
-  if (prog == nullptr) prog = p.D.Programs.Get(ShaderLibrary::Fallback(), pass, numLocals);
+  const ShadowVariant shadows = p.Shadows != nullptr ? GLShadowPass::VariantOf(*p.Shadows) : ShadowVariant{};
+  MaterialProgram* prog = p.D.Programs.Get(shader, pass, numLocals, shadows);
+  if (prog == nullptr) prog = p.D.Programs.Get(ShaderLibrary::Fallback(), pass, numLocals, shadows);
   if (prog == nullptr) return;
   UseProgram(p, *prog);
   const GLint* L = prog->Loc;

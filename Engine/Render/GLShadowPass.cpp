@@ -72,7 +72,7 @@ ShadowSettings ShadowSettingsFor(int quality) {
     case 1:
       return {1, 1024, 1, 3500.0f, 3, 128};
     case 2:
-      return {2, 1024, 4, 6000.0f, 6, 192};
+      return {2, 1024, 1, 6000.0f, 6, 192};
     default:
       return {3, 2048, 9, 10000.0f, 8, 256};
   }
@@ -478,7 +478,7 @@ const ShadowFrame& GLShadowPass::Render(GLRenderer::Impl& d, const SceneView& vi
 
 void GLShadowPass::Bind(const MaterialProgram& prog, const ShadowFrame& frame) {
   const GLint* L = prog.Loc;
-  if (L[uShadowInfo] < 0) return;
+  if (!prog.bLit) return;
   glUniform4f(L[uShadowInfo], static_cast<float>(frame.Cascades), static_cast<float>(frame.Taps),
               static_cast<float>(frame.Caster), frame.Texel);
   if (frame.Cascades > 0) {
@@ -492,6 +492,13 @@ void GLShadowPass::Bind(const MaterialProgram& prog, const ShadowFrame& frame) {
   glActiveTexture(GL_TEXTURE0 + kLocalShadowUnit);
   glBindTexture(GL_TEXTURE_2D, frame.LocalMap);
   glActiveTexture(GL_TEXTURE0);
+}
+
+ShadowVariant GLShadowPass::VariantOf(const ShadowFrame& frame) {
+  ShadowVariant v;
+  if (frame.Cascades > 0 && frame.SunMap != 0) v.SunTaps = frame.Taps >= 9 ? 9 : (frame.Taps >= 4 ? 4 : 1);
+  v.bLocal = frame.LocalMap != 0;
+  return v;
 }
 
 void GLShadowPass::BindLocals(const MaterialProgram& prog, const ShadowFrame& frame,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Core/Math/Vector.h"
+#include "Render/GLMaterialPrograms.h"
 #include "Render/GLRenderer.h"
 
 struct MaterialProgram;
@@ -53,6 +54,8 @@ class GLShadowPass {
                             const std::vector<MeshDraw>& draws, int quality);
   // Sets a lit program's shadow uniforms and binds the maps on their units.
   static void Bind(const MaterialProgram& prog, const ShadowFrame& frame);
+  // The shadow code the lit programs of a frame with these maps need.
+  static ShadowVariant VariantOf(const ShadowFrame& frame);
   // Per local light of a draw, its row in the local map (or -1), for the program's array.
   static void BindLocals(const MaterialProgram& prog, const ShadowFrame& frame, const std::vector<size_t>& reaching);
 

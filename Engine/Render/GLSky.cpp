@@ -52,11 +52,15 @@ void main() {
   float sunLight = max(max(uSunColor.r, uSunColor.g), uSunColor.b);
   // The warm glow around a low sun, and the haze around any sun.
   float around = max(sd, 0.0);
-  c += vec3(1.0, 0.42, 0.16) * uDusk * (around * around * around * around) * (1.0 - clamp(h * 1.5, 0.0, 1.0)) * 0.9;
-  c += uSunColor * pow(around, 64.0) * 0.25;
+  float a2 = around * around, a4 = a2 * a2, a8 = a4 * a4, a64 = a8 * a8;
+  a64 *= a64;
+  a64 *= a64;
+  c += vec3(1.0, 0.42, 0.16) * uDusk * a4 * (1.0 - clamp(h * 1.5, 0.0, 1.0)) * 0.9;
+  c += uSunColor * a64 * 0.25;
   float sunAngle = sqrt(max(2.0 - 2.0 * sd, 0.0));
   c += uSunColor * (1.0 - smoothstep(0.0085, 0.0105, sunAngle)) * 24.0;
   // The moon: a disc lit on the side that faces the sun, faintly all over by the earth.
+#if MOON
   float md = dot(dir, uToMoon);
   float moonAngle = sqrt(max(2.0 - 2.0 * md, 0.0));
   float moonSeen = max(max(uMoonColor.r, uMoonColor.g), uMoonColor.b);
@@ -68,10 +72,11 @@ void main() {
     float disc = 1.0 - smoothstep(0.0080, 0.0090, moonAngle);
     c = mix(c, vec3(0.9, 0.92, 1.0) * lit * (0.35 + 2.5 * min(moonSeen, 1.0)), disc * (0.35 + 0.65 * min(moonSeen * 2.0, 1.0)));
   }
+#endif
   // Cloud over all of it, lit by the sun (brighter toward it), the sky and the moon.
   float cover = SkyCloud(dir, uTime);
   if (cover > 0.0) {
-    vec3 lit = uSunColor * (0.55 + 0.6 * pow(around, 6.0)) + uZenith * 0.9 + uHorizon * 0.3 + uMoonColor * 0.25;
+    vec3 lit = uSunColor * (0.55 + 0.6 * a4 * a2) + uZenith * 0.9 + uHorizon * 0.3 + uMoonColor * 0.25;
     lit = mix(lit, lit * vec3(1.0, 0.62, 0.42), uDusk * 0.8);
     c = mix(c, lit * 0.33, cover * 0.85);
   }
@@ -85,30 +90,49 @@ std::array<float, 3> F3(const Vector& v) { return {float(v.X), float(v.Y), float
 const char* GLSkyCloudSource() { return kSkyCloud; }
 
 GLSky::~GLSky() {
-  if (Program != 0) glDeleteProgram(Program);
+  for (const uint32_t p : Programs) {
+    if (p != 0) glDeleteProgram(p);
+  }
 }
+
+namespace {
+
+// Whether the moon's disc (with a margin) lies inside the view.
+bool MoonInView(const ViewFrustum& frustum, double tanHalf, double aspect, const SceneLighting& lighting) {
+  if (std::max({lighting.MoonColor.R, lighting.MoonColor.G, lighting.MoonColor.B}) <= 0.0f) return false;
+  const Vector to = -lighting.MoonDirection.GetSafeNormal();
+  const double f = Vector::Dot(to, frustum.Forward);
+  if (f <= 0.01) return false;
+  const double margin = 1.05 + 0.02 / f;
+  return std::abs(Vector::Dot(to, frustum.Right) / f) <= tanHalf * margin &&
+         std::abs(Vector::Dot(to, frustum.Up) / f) <= tanHalf / aspect * margin;
+}
+
+}  // namespace
 
 void GLSky::Draw(const SceneView& view, const ViewFrustum& frustum, double aspect, const SceneLighting& lighting,
                  bool linearOut, uint32_t emptyVao) {
-  if (!bTriedCompile) {
-    bTriedCompile = true;
+  const double tanHalf = std::tan(view.FOV * 3.14159265358979 / 360.0);
+  const int moon = MoonInView(frustum, tanHalf, aspect, lighting) ? 1 : 0;
+  uint32_t& program = Programs[moon];
+  if (!bTriedCompile[moon]) {
+    bTriedCompile[moon] = true;
     std::string error;
-    const std::string fs =
-        std::string("#version 330 core\n") + GLToneCurveSource() + "uniform sampler2D uNoise;\n" + kSkyCloud + kSkyFS;
-    Program = GLLinkProgram(kSkyVS, fs, error);
-    if (Program == 0) Log::Error("sky shader does not compile: %s", error.c_str());
-    if (Program != 0) {
-      glUseProgram(Program);
-      glUniform1i(glGetUniformLocation(Program, "uNoise"), kNoiseUnit);
+    const std::string fs = std::string("#version 330 core\n#define MOON ") + std::to_string(moon) + "\n" +
+                           GLToneCurveSource() + "uniform sampler2D uNoise;\n" + kSkyCloud + kSkyFS;
+    program = GLLinkProgram(kSkyVS, fs, error);
+    if (program == 0) Log::Error("sky shader does not compile: %s", error.c_str());
+    if (program != 0) {
+      glUseProgram(program);
+      glUniform1i(glGetUniformLocation(program, "uNoise"), kNoiseUnit);
     }
   }
-  if (Program == 0) return;
-  const double tanHalf = std::tan(view.FOV * 3.14159265358979 / 360.0);
+  if (program == 0) return;
   const auto set3 = [&](const char* name, const std::array<float, 3>& v) {
-    glUniform3fv(glGetUniformLocation(Program, name), 1, v.data());
+    glUniform3fv(glGetUniformLocation(program, name), 1, v.data());
   };
   const auto color = [](const LinearColor& c) { return std::array<float, 3>{c.R, c.G, c.B}; };
-  glUseProgram(Program);
+  glUseProgram(program);
   set3("uForward", F3(frustum.Forward));
   set3("uRight", F3(frustum.Right * tanHalf));
   set3("uUp", F3(frustum.Up * (tanHalf / aspect)));
@@ -118,12 +142,12 @@ void GLSky::Draw(const SceneView& view, const ViewFrustum& frustum, double aspec
   set3("uSunColor", color(lighting.SunColor));
   set3("uToMoon", F3(-lighting.MoonDirection.GetSafeNormal()));
   set3("uMoonColor", color(lighting.MoonColor));
-  glUniform1f(glGetUniformLocation(Program, "uTime"), static_cast<float>(std::fmod(view.Time, 100000.0)));
+  glUniform1f(glGetUniformLocation(program, "uTime"), static_cast<float>(std::fmod(view.Time, 100000.0)));
   // Dusk: the sun within a few degrees of the horizon, above or just below it.
   const float sunHeight = static_cast<float>(-lighting.SunDirection.GetSafeNormal().Z);
   const float dusk = std::clamp(1.0f - std::abs(sunHeight - 0.03f) / 0.22f, 0.0f, 1.0f);
-  glUniform1f(glGetUniformLocation(Program, "uDusk"), dusk * dusk * (3 - 2 * dusk));
-  glUniform1i(glGetUniformLocation(Program, "uLinearOut"), linearOut ? 1 : 0);
+  glUniform1f(glGetUniformLocation(program, "uDusk"), dusk * dusk * (3 - 2 * dusk));
+  glUniform1i(glGetUniformLocation(program, "uLinearOut"), linearOut ? 1 : 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);

@@ -27,6 +27,8 @@ class GLSky {
             bool linearOut, uint32_t emptyVao);
 
  private:
-  uint32_t Program = 0;
-  bool bTriedCompile = false;
+  // Without and with the moon's disc (left out while it cannot be seen: software GL runs
+  // every branch of a shader).
+  uint32_t Programs[2] = {0, 0};
+  bool bTriedCompile[2] = {false, false};
 };
