@@ -71,6 +71,7 @@ void PlayPlace(benchmark::State& state, const char* level) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(renderer.GetTrianglesLastFrame());
+    state.counters["draws"] = static_cast<double>(renderer.GetDrawCallsLastFrame());
     // Each pass's share of the scene's time.
     renderer.SetPassTiming(true);
     renderer.GetPassTimes().clear();
@@ -109,7 +110,7 @@ void BM_HardwareCheck(benchmark::State& state) {
 void Levels(benchmark::internal::Benchmark* b) {
   b->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()->MeasureProcessCPUTime();
   b->Repetitions(5);
-  b->ReportAggregatesOnly(true);
+  b->DisplayAggregatesOnly(true);
 }
 BENCHMARK(BM_Hill)->Apply(Levels);
 BENCHMARK(BM_City)->Apply(Levels);

@@ -120,6 +120,9 @@ struct Surface { vec3 BaseColor; float Opacity; vec3 Emissive; };
 vec3 WorldPos; vec3 ViewPos; vec3 Normal; vec2 UV; vec2 ScreenUV; float Time; vec3 SunDir; vec3 SunColor; vec3 Ambient;
 // Smooth tiling value noise, 0..1, one cell per unit.
 float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 64.0)).r; }
+// Cloud: three octaves of the noise in one read (tiles like Noise).
+uniform sampler2D uCloudNoise;
+float CloudNoise(vec2 p) { return texture(uCloudNoise, p * (1.0 / 64.0)).r; }
 )";
 
 // How much of the sun's (or moon's) light reaches a point: its cascade by view distance, a
@@ -251,7 +254,7 @@ const char* const kUniformNames[kNumMaterialUniforms] = {
     "uClipPlane",    "uLinearOut",     "uFade",       "uSunDir",         "uSunColor",       "uMoonDir",
     "uMoonColor",    "uAmbient",       "uFogColor",   "uFogDensity",     "uLocalPos",       "uLocalColor",
     "uLocalDir",     "uNoise",         "uSceneDepth", "uExposure",       "uSunShadowMap",   "uShadowMats",
-    "uShadowSplits", "uShadowInfo",    "uShadowBias", "uLocalShadowMap", "uLocalShadowRow", "uLocalShadowInfo"};
+    "uShadowSplits", "uShadowInfo",    "uShadowBias", "uLocalShadowMap", "uLocalShadowRow", "uLocalShadowInfo", "uCloudNoise"};
 
 // Lit programs are compiled for these light counts; a draw takes the smallest that holds its lights
 // (a loop over a uniform count costs far more per pixel on software GL than an unrolled one).
@@ -336,6 +339,7 @@ void FindParameters(MaterialProgram& prog) {
            });
   });
   glUniform1i(prog.Loc[uNoise], kNoiseUnit);
+  glUniform1i(prog.Loc[uCloudNoise], kCloudNoiseUnit);
   glUniform1i(prog.Loc[uSceneDepth], kSceneDepthUnit);
   glUniform1i(prog.Loc[uSunShadowMap], kSunShadowUnit);
   glUniform1i(prog.Loc[uLocalShadowMap], kLocalShadowUnit);

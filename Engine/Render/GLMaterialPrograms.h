@@ -53,6 +53,7 @@ enum MaterialUniform {
   uLocalShadowMap,
   uLocalShadowRow,
   uLocalShadowInfo,
+  uCloudNoise,
   kNumMaterialUniforms
 };
 
@@ -83,7 +84,8 @@ constexpr int kNoiseUnit = 0;
 constexpr int kSceneDepthUnit = 1;
 constexpr int kSunShadowUnit = 2;
 constexpr int kLocalShadowUnit = 3;
-constexpr int kFirstMaterialUnit = 4;
+constexpr int kCloudNoiseUnit = 4;
+constexpr int kFirstMaterialUnit = 5;
 
 // What a lit program's shadow code is compiled for: the filter taps of the sun's (or
 // moon's) map, 0 without one, and whether the frame has a map of local lights' faces. Code

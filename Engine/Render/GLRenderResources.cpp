@@ -17,31 +17,59 @@ namespace {
 
 constexpr int kNoiseSize = 64;
 
-// Value noise on a 64 x 64 lattice that tiles, smoothly interpolated at 4x resolution.
-std::vector<uint8_t> MakeNoise() {
+// The 64 x 64 lattice of the value noise, 0..1.
+std::vector<float> NoiseLattice() {
   std::vector<float> lattice(kNoiseSize * kNoiseSize);
   uint32_t state = 0x2545F491u;
   for (float& v : lattice) {
     state = state * 1664525u + 1013904223u;
     v = static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
   }
+  return lattice;
+}
+
+// The lattice smoothly interpolated at (x, y) in cells; it tiles every 64 cells.
+float ValueNoise(const std::vector<float>& lattice, double x, double y) {
+  const auto at = [&](long cx, long cy) {
+    const long n = kNoiseSize;
+    return lattice[static_cast<size_t>(((cy % n + n) % n) * n + (cx % n + n) % n)];
+  };
+  const double fx0 = std::floor(x), fy0 = std::floor(y);
+  const auto cx = static_cast<long>(fx0), cy = static_cast<long>(fy0);
+  auto fx = static_cast<float>(x - fx0), fy = static_cast<float>(y - fy0);
+  fx = fx * fx * (3 - 2 * fx);
+  fy = fy * fy * (3 - 2 * fy);
+  const float top = at(cx, cy) + (at(cx + 1, cy) - at(cx, cy)) * fx;
+  const float bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * fx;
+  return top + (bottom - top) * fy;
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// Value noise at 4 texels a cell.
+std::vector<uint8_t> MakeNoise(const std::vector<float>& lattice) {
   constexpr int kUp = 4, kSize = kNoiseSize * kUp;
   std::vector<uint8_t> out(static_cast<size_t>(kSize) * kSize);
-  const auto at = [&](int x, int y) {
-    const int index =
-        ((y % kNoiseSize + kNoiseSize) % kNoiseSize) * kNoiseSize + (x % kNoiseSize + kNoiseSize) % kNoiseSize;
-    return lattice[static_cast<size_t>(index)];
-  };
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
-      const int cx = x / kUp, cy = y / kUp;
-      float fx = static_cast<float>(x % kUp) / kUp, fy = static_cast<float>(y % kUp) / kUp;
-      fx = fx * fx * (3 - 2 * fx);
-      fy = fy * fy * (3 - 2 * fy);
-      const float top = at(cx, cy) + (at(cx + 1, cy) - at(cx, cy)) * fx;
-      const float bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * fx;
-      const int index = y * kSize + x;
-      out[static_cast<size_t>(index)] = static_cast<uint8_t>(std::lround((top + (bottom - top) * fy) * 255));
+      out[static_cast<size_t>(y) * kSize + x] = Byte(ValueNoise(lattice, double(x) / kUp, double(y) / kUp));
+    }
+  }
+  return out;
+}
+
+// Cloud: three octaves of the noise (1, 3 and 7 times as fine, weighed 0.55, 0.3 and 0.15)
+// summed into one texture that tiles like the noise, so cloud costs one read, not three.
+constexpr int kCloudSize = 512;
+std::vector<uint8_t> MakeCloudNoise(const std::vector<float>& lattice) {
+  std::vector<uint8_t> out(static_cast<size_t>(kCloudSize) * kCloudSize);
+  const double cells = static_cast<double>(kNoiseSize) / kCloudSize;
+  for (int y = 0; y < kCloudSize; ++y) {
+    for (int x = 0; x < kCloudSize; ++x) {
+      const double u = x * cells, v = y * cells;
+      const float n = ValueNoise(lattice, u, v) * 0.55f + ValueNoise(lattice, u * 3 + 19.8, v * 3 + 11.0) * 0.3f +
+                      ValueNoise(lattice, u * 7 + 42.9, v * 7 + 25.6) * 0.15f;
+      out[static_cast<size_t>(y) * kCloudSize + x] = Byte(n);
     }
   }
   return out;
@@ -108,14 +136,18 @@ GLRenderer::Impl::Impl() { DecalBox = MakeDecalBox().release(); }
 GLRenderer::Impl::~Impl() { delete DecalBox; }
 
 void GLRenderer::Impl::MakeBuiltInTextures() {
-  const std::vector<uint8_t> noise = MakeNoise();
-  glGenTextures(1, &NoiseTex);
-  glBindTexture(GL_TEXTURE_2D, NoiseTex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize * 4, kNoiseSize * 4, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
-  UploadMips(noise.data(), kNoiseSize * 4, kNoiseSize * 4, 1, GL_R8, GL_RED, false);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const std::vector<float> lattice = NoiseLattice();
+  const auto upload = [](GLuint& tex, const std::vector<uint8_t>& texels, int size) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    UploadMips(texels.data(), size, size, 1, GL_R8, GL_RED, false);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  };
+  upload(NoiseTex, MakeNoise(lattice), kNoiseSize * 4);
+  upload(CloudNoiseTex, MakeCloudNoise(lattice), kCloudSize);
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &WhiteTex);
   glBindTexture(GL_TEXTURE_2D, WhiteTex);

@@ -187,6 +187,7 @@ void GLRenderer::BeginFrame(int width, int height) {
   Width = std::max(width, 1);
   Height = std::max(height, 1);
   Triangles = 0;
+  DrawCalls = 0;
   Impl& d = *Data;
   d.ReleaseForgotten();
   for (const std::string& name : RHITakeRequestedShaders()) {
@@ -242,6 +243,8 @@ void GLRenderer::RunTargetCommands() {
     glUniform2f(prog->Loc[uScreenSize], static_cast<float>(g.Width), static_cast<float>(g.Height));
     glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
     glBindTexture(GL_TEXTURE_2D, d.NoiseTex);
+    glActiveTexture(GL_TEXTURE0 + kCloudNoiseUnit);
+    glBindTexture(GL_TEXTURE_2D, d.CloudNoiseTex);
     BindParameters(d, *prog, ParameterSource{nullptr, &c.Material}, c.Target);
     const bool blended = c.Material.Base->Blend == BlendMode::Translucent;
     if (blended) {
@@ -275,6 +278,7 @@ struct ScenePass {
   float ViewProj[16] = {};
   float Clip[4] = {0, 0, 0, 1};
   uint64_t& Triangles;
+  uint64_t& DrawCalls;
   // The shadow maps this pass reads.
   const ShadowFrame* Shadows = nullptr;
   // One piece of a draw: a section, or for large lit surfaces one tile of a section with the
@@ -288,17 +292,20 @@ struct ScenePass {
   std::vector<Pending> Opaque, Translucent, Decals;
   MaterialProgram* Current = nullptr;
   const MeshDraw* BoundDraw = nullptr;
+  // Whether the tile planes clip what is drawn now (only a tile's draws pay for clipping).
+  bool bTileClip = false;
   std::vector<size_t> Reaching;
 
   ScenePass(GLRenderer::Impl& d, const SceneView& view, const SceneLighting& lighting, int w, int h,
-            uint64_t& triangles)
+            uint64_t& triangles, uint64_t& drawCalls)
       : D(d),
         View(view),
         Lighting(lighting),
         W(w),
         H(h),
         Frustum(view.Location, view.Rotation, view.FOV, static_cast<double>(w) / h, view.NearClip, view.FarClip),
-        Triangles(triangles) {}
+        Triangles(triangles),
+        DrawCalls(drawCalls) {}
 };
 
 namespace {
@@ -418,6 +425,10 @@ void DrawPiece(ScenePass& p, const ScenePass::Pending& piece, const StaticMesh& 
   glUniform1f(L[uFade], draw.Fade);
   const Vector& eye = p.View.Location;
   // A tile keeps only what lies over its square (camera-relative x and y bounds).
+  if (piece.Tile.IsValid != p.bTileClip) {
+    p.bTileClip = piece.Tile.IsValid;
+    for (GLenum k = 1; k <= 4; ++k) p.bTileClip ? glEnable(GL_CLIP_DISTANCE0 + k) : glDisable(GL_CLIP_DISTANCE0 + k);
+  }
   if (piece.Tile.IsValid) {
     glUniform4f(L[uTile], float(piece.Tile.Min.X - eye.X), float(piece.Tile.Min.Y - eye.Y),
                 float(piece.Tile.Max.X - eye.X), float(piece.Tile.Max.Y - eye.Y));
@@ -444,9 +455,11 @@ void DrawPiece(ScenePass& p, const ScenePass::Pending& piece, const StaticMesh& 
     if (shown == 0) return;
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(shown));
     p.Triangles += sec.NumTriangles * shown;
+    ++p.DrawCalls;
   } else {
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset);
     p.Triangles += sec.NumTriangles;
+    ++p.DrawCalls;
   }
 }
 
@@ -499,10 +512,11 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
   const ShadowFrame& shadows =
       d.Shadows.Render(d, view, static_cast<double>(w) / h, lighting, draws, into == nullptr ? view.ShadowQuality : 0);
   Triangles += d.Shadows.GetTriangles();
+  DrawCalls += d.Shadows.GetDrawCalls();
   EndTimedPass("shadows", start);
   const PostProcessSettings post = PostProcessSettingsFor(into == nullptr ? view.PostProcessQuality : 0);
   const GLuint sceneBuffer = into == nullptr ? d.Post.Begin(w, h, post) : 0;
-  ScenePass pass(d, view, lighting, w, h, Triangles);
+  ScenePass pass(d, view, lighting, w, h, Triangles, DrawCalls);
   pass.Capture = capture;
   pass.Into = into;
   pass.Fbo = sceneBuffer != 0 ? sceneBuffer : fbo;
@@ -564,6 +578,9 @@ void GLRenderer::BeginScenePass(ScenePass& p) {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
   glBindTexture(GL_TEXTURE_2D, p.D.NoiseTex);
+  glActiveTexture(GL_TEXTURE0 + kCloudNoiseUnit);
+  glBindTexture(GL_TEXTURE_2D, p.D.CloudNoiseTex);
+  glActiveTexture(GL_TEXTURE0);
   ViewProjection(p.View, static_cast<double>(p.W) / p.H, p.Frustum, p.ViewProj);
   // A capture's clip plane in camera-relative space: kept where dot(n, p) + w >= 0.
   if (p.Capture != nullptr && p.Capture->bClipPlane) {
@@ -574,7 +591,6 @@ void GLRenderer::BeginScenePass(ScenePass& p) {
     p.Clip[3] = static_cast<float>(Vector::Dot(n, p.View.Location - p.Capture->ClipBase));
     glEnable(GL_CLIP_DISTANCE0);
   }
-  for (GLenum k = 1; k <= 4; ++k) glEnable(GL_CLIP_DISTANCE0 + k);
   ++p.D.PassSerial;
 }
 
@@ -652,7 +668,7 @@ void GLRenderer::DrawSkyPass(ScenePass& p) {
   for (GLenum k = 0; k <= 4; ++k) glDisable(GL_CLIP_DISTANCE0 + k);
   p.D.Sky.Draw(p.View, p.Frustum, static_cast<double>(p.W) / p.H, p.Lighting, !p.bSrgb, p.D.EmptyVao);
   if (p.Capture != nullptr && p.Capture->bClipPlane) glEnable(GL_CLIP_DISTANCE0);
-  for (GLenum k = 1; k <= 4; ++k) glEnable(GL_CLIP_DISTANCE0 + k);
+  p.bTileClip = false;
   p.Current = nullptr;
   p.BoundDraw = nullptr;
 }

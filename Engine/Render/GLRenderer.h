@@ -67,6 +67,8 @@ class GLRenderer : public Renderer {
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish();
   uint64_t GetTrianglesLastFrame() const { return Triangles; }
+  // Draw calls of the last frame's scene passes, the shadow maps' included.
+  uint64_t GetDrawCallsLastFrame() const { return DrawCalls; }
   // With timing on, each pass waits for the GPU at its end and its time is added to its
   // name's total in milliseconds (benchmarks: each pass's share of the frame).
   void SetPassTiming(bool on) { bPassTiming = on; }
@@ -89,6 +91,7 @@ class GLRenderer : public Renderer {
 
   std::unique_ptr<Impl> Data;
   uint64_t Triangles = 0;
+  uint64_t DrawCalls = 0;
   bool bPassTiming = false;
   std::map<std::string, double> PassTimes;
   // Scenes made by this renderer see it through this; it is emptied when the renderer goes.

@@ -68,7 +68,7 @@ struct GLRenderer::Impl {
   // The frame's depth, copied for decals to read.
   GLuint DecalDepthFbo = 0, DecalDepthTex = 0;
   int DecalDepthW = 0, DecalDepthH = 0;
-  GLuint NoiseTex = 0, WhiteTex = 0;
+  GLuint NoiseTex = 0, CloudNoiseTex = 0, WhiteTex = 0;
   GLuint EmptyVao = 0;
   std::map<const StaticMesh*, GpuMesh> Meshes;
   std::map<const Texture*, GpuTexture> Textures;

@@ -187,6 +187,7 @@ void GLShadowPass::DrawCasters(GLRenderer::Impl& d, const std::vector<const Mesh
         glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_INT, offset);
       }
       Triangles += sec.NumTriangles * count;
+      ++DrawCalls;
     }
   }
 }
@@ -454,6 +455,7 @@ const ShadowFrame& GLShadowPass::Render(GLRenderer::Impl& d, const SceneView& vi
                                         const SceneLighting& lighting, const std::vector<MeshDraw>& draws,
                                         int quality) {
   Triangles = 0;
+  DrawCalls = 0;
   Frame.Cascades = 0;
   Frame.SunMap = 0;
   Frame.LocalMap = 0;

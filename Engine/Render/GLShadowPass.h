@@ -61,6 +61,7 @@ class GLShadowPass {
 
   // Triangles the maps drew in the last frame.
   uint64_t GetTriangles() const { return Triangles; }
+  uint64_t GetDrawCalls() const { return DrawCalls; }
 
  private:
   bool Compile();
@@ -105,6 +106,7 @@ class GLShadowPass {
   std::vector<LocalRow> Rows;
   uint64_t FrameCount = 0;
   uint64_t Triangles = 0;
+  uint64_t DrawCalls = 0;
   // Each caster as it stood last frame and this one; one that is new or moved is a mover.
   std::unordered_set<uint64_t> LastCasters, TheseCasters;
 };

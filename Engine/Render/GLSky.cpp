@@ -23,8 +23,7 @@ const char* kSkyCloud = R"(
 float SkyCloud(vec3 dir, float time) {
   if (dir.z < 0.015) return 0.0;
   vec2 p = dir.xy / (dir.z + 0.06) * 1.6 + vec2(time * 0.0035, time * 0.0012);
-  float n = texture(uNoise, p * (1.0 / 64.0)).r * 0.55 + texture(uNoise, p * (2.7 / 64.0) + 0.31).r * 0.3 +
-            texture(uNoise, p * (7.3 / 64.0) + 0.67).r * 0.15;
+  float n = texture(uCloudNoise, p * (1.0 / 64.0)).r;
   return smoothstep(0.5, 0.78, n) * smoothstep(0.015, 0.25, dir.z);
 }
 )";
@@ -119,12 +118,12 @@ void GLSky::Draw(const SceneView& view, const ViewFrustum& frustum, double aspec
     bTriedCompile[moon] = true;
     std::string error;
     const std::string fs = std::string("#version 330 core\n#define MOON ") + std::to_string(moon) + "\n" +
-                           GLToneCurveSource() + "uniform sampler2D uNoise;\n" + kSkyCloud + kSkyFS;
+                           GLToneCurveSource() + "uniform sampler2D uCloudNoise;\n" + kSkyCloud + kSkyFS;
     program = GLLinkProgram(kSkyVS, fs, error);
     if (program == 0) Log::Error("sky shader does not compile: %s", error.c_str());
     if (program != 0) {
       glUseProgram(program);
-      glUniform1i(glGetUniformLocation(program, "uNoise"), kNoiseUnit);
+      glUniform1i(glGetUniformLocation(program, "uCloudNoise"), kCloudNoiseUnit);
     }
   }
   if (program == 0) return;

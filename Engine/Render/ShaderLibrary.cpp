@@ -59,7 +59,7 @@ uniform float pSpeed = 80.0;
 uniform float pCoverage = 0.6;
 void Material(inout Surface s) {
   vec2 p = (WorldPos.xy + vec2(Time * pSpeed, Time * pSpeed * 0.35)) / pScale;
-  float n = Noise(p) * 0.55 + Noise(p * 2.63 + vec2(0.31, 0.17)) * 0.3 + Noise(p * 6.91 + vec2(0.7, 0.4)) * 0.15;
+  float n = CloudNoise(p);
   float edge = 1.0 - pCoverage;
   float density = smoothstep(edge - 0.12, edge + 0.22, n);
   s.BaseColor = mix(pShadowColor.rgb, pBaseColor.rgb, smoothstep(edge, edge + 0.4, n));
