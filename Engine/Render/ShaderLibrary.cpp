@@ -77,7 +77,12 @@ uniform float pSpeed = 900.0;
 uniform float pLength = 0.35;
 uniform float pWidth = 0.12;
 uniform float pDensity = 0.6;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// A hash of multiplies and fractions (a sine is a long polynomial on software GL).
+float Hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 void Material(inout Surface s) {
   float cx = UV.x * pColumns;
   float col = floor(cx);
@@ -102,7 +107,9 @@ uniform float pRate = 1.4;
 void Material(inout Surface s) {
   vec2 g = WorldPos.xy / pCell;
   vec2 cell = floor(g);
-  float h = fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+  vec3 q = fract(vec3(cell.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  float h = fract((q.x + q.y) * q.z);
   float h2 = fract(h * 91.7);
   // Each cell's drop lands, spreads for the first half of its cycle and is gone.
   float t = fract(Time * pRate * (0.7 + 0.6 * h2) + h) * 2.0;
