@@ -207,6 +207,36 @@ uint64_t HashCaster(uint64_t h, const MeshDraw& draw) {
 
 constexpr uint64_t kHashStart = 1469598103934665603ull;
 
+// The texels of a cascade (size on a side) that the casters' bounds cover, a couple wider,
+// through the cascade's matrix on eye-relative positions; the whole cascade for a caster
+// without bounds.
+void CoveredTexels(const std::vector<const MeshDraw*>& casters, const Vector& eye, const float vp[16], int size,
+                   int rect[4]) {
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  for (const MeshDraw* draw : casters) {
+    if (!draw->Bounds.IsValid) {
+      lo[0] = lo[1] = -1;
+      hi[0] = hi[1] = 1;
+      break;
+    }
+    for (int c = 0; c < 8; ++c) {
+      const Box& b = draw->Bounds;
+      const Vector p = Vector((c & 1) != 0 ? b.Max.X : b.Min.X, (c & 2) != 0 ? b.Max.Y : b.Min.Y,
+                              (c & 4) != 0 ? b.Max.Z : b.Min.Z) -
+                       eye;
+      for (int a = 0; a < 2; ++a) {
+        const double ndc = vp[a] * p.X + vp[4 + a] * p.Y + vp[8 + a] * p.Z + vp[12 + a];
+        lo[a] = std::min(lo[a], ndc);
+        hi[a] = std::max(hi[a], ndc);
+      }
+    }
+  }
+  for (int a = 0; a < 2; ++a) {
+    rect[a] = std::clamp(static_cast<int>(std::floor((lo[a] + 1) * 0.5 * size)) - 2, 0, size);
+    rect[a + 2] = std::clamp(static_cast<int>(std::ceil((hi[a] + 1) * 0.5 * size)) + 2, 0, size);
+  }
+}
+
 }  // namespace
 
 void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double aspect, const SceneLighting& lighting,
@@ -323,15 +353,21 @@ void GLShadowPass::RenderSun(GLRenderer::Impl& d, const SceneView& view, double 
       glClear(GL_DEPTH_BUFFER_BIT);
       DrawCasters(d, casters, eye, vp);
     }
-    // The read map: the still casters, and over them those that move.
+    // The read map: the still casters, and over them those that move. While the still ones
+    // stay, only where the movers were drawn last is copied back before they are drawn again.
     if (!same || k.bMovers || !movers.empty()) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, StillFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SunFbo);
-      glBlitFramebuffer(x0, 0, x0 + s.MapSize, s.MapSize, x0, 0, x0 + s.MapSize, s.MapSize, GL_DEPTH_BUFFER_BIT,
-                        GL_NEAREST);
+      int restore[4] = {0, 0, s.MapSize, s.MapSize};
+      if (same) std::copy(k.MoverRect, k.MoverRect + 4, restore);
+      if (!same || k.bMovers) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, StillFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, SunFbo);
+        glBlitFramebuffer(x0 + restore[0], restore[1], x0 + restore[2], restore[3], x0 + restore[0], restore[1],
+                          x0 + restore[2], restore[3], GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      }
       glBindFramebuffer(GL_FRAMEBUFFER, SunFbo);
       DrawCasters(d, movers, eye, vp);
       k.bMovers = !movers.empty();
+      CoveredTexels(movers, eye, vp, s.MapSize, k.MoverRect);
     }
     if (!same) {
       k.bValid = true;

@@ -92,6 +92,7 @@ class GLShadowPass {
     uint64_t Hash = 0;  // of the casters that stood still
     int Size = 0, Cascades = 0;
     bool bMovers = false;  // the read map holds casters that moved, over the still ones
+    int MoverRect[4] = {0, 0, 0, 0};  // texels of the cascade they cover: x0, y0, x1, y1
   };
   Cascade Cascades[3];
   uint32_t LocalTex = 0, LocalFbo = 0;
