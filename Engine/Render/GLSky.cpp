@@ -67,7 +67,7 @@ void main() {
     vec3 across = (dir - uToMoon * md) / 0.0085;
     float z = sqrt(max(1.0 - dot(across, across), 0.0));
     vec3 n = normalize(across - uToMoon * z);
-    float lit = clamp(dot(-n, uToSun) * 1.5 + 0.1, 0.06, 1.0);
+    float lit = clamp(dot(n, uToSun) * 1.5 + 0.1, 0.06, 1.0);
     float disc = 1.0 - smoothstep(0.0080, 0.0090, moonAngle);
     c = mix(c, vec3(0.9, 0.92, 1.0) * lit * (0.35 + 2.5 * min(moonSeen, 1.0)), disc * (0.35 + 0.65 * min(moonSeen * 2.0, 1.0)));
   }

@@ -1,8 +1,11 @@
 // Light in real offscreen GL frames: a lamp does not light through a wall, a
 // roof shades the floor under it from the sun, and bright colours keep their
-// hue through the tone curve at every post-process level; headless, the
+// hue through the tone curve at every post-process level, the moon shows lit
+// toward the sun; headless, the
 // player's shadow and post-process levels reach the view the null scene is given.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -220,5 +223,55 @@ TEST(Lighting, TheViewTakesThePlayersShadowAndPostProcessLevels) {
     EXPECT_EQ(scene.LastView.View.ShadowQuality, c.Shadow) << "overall " << c.Overall;
     EXPECT_EQ(scene.LastView.View.PostProcessQuality, c.Overall) << "shadow " << c.Shadow;
     EXPECT_TRUE(scene.LastView.Lighting.bDrawSky) << "a world's view has its sky";
+  }
+}
+
+// The moon low over the horizon of a black night sky (no cloud that low), seen through a
+// narrow view along +x: its disc where the lighting puts it, even at the edge of the view,
+// lit on the side that faces the sun.
+TEST(Lighting, TheMoonShowsWhereItIsLitOnTheSideTowardTheSun) {
+  constexpr int kW = 256, kH = 128;
+  CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, kW, kH);
+  SceneView view;
+  view.FOV = 20;
+  const double tanHalf = std::tan(10.0 * 3.14159265358979 / 180.0), aspect = double(kW) / kH;
+  const auto pixelOf = [&](const Vector& d) {
+    return std::array<int, 2>{static_cast<int>(kW / 2 + d.Y / d.X / tanHalf * kW / 2),
+                              static_cast<int>(kH / 2 - d.Z / d.X / (tanHalf / aspect) * kH / 2)};
+  };
+  struct Case {
+    double Across;  // of the half-width of the view, to the right
+    Vector ToSun;
+    bool bMoonUp;
+    const char* What;
+  } cases[] = {{0, Vector(-1, 0, -0.3), true, "full: the sun behind the viewer"},
+               {0.96, Vector(-1, 0, -0.3), true, "at the right edge of the view"},
+               {0, Vector(-1, 0, -0.3), false, "no moon tonight"},
+               {0, Vector(0, 1, -0.2), true, "half: the sun to the right"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    SceneLighting lighting = Dark();
+    lighting.bDrawSky = true;
+    lighting.FogColor = LinearColor(0, 0, 0, 1);
+    lighting.SunDirection = -c.ToSun.GetSafeNormal();
+    if (c.bMoonUp) lighting.MoonColor = LinearColor(0.3f, 0.3f, 0.35f, 1);
+    const Vector toMoon = Vector(1, c.Across * tanHalf, 0.004).GetSafeNormal();
+    lighting.MoonDirection = -toMoon;
+    gl.Renderer->BeginFrame(kW, kH);
+    gl.Renderer->DrawScene(view, lighting, {});
+    gl.ReadFrame();
+    const auto at = pixelOf(toMoon);
+    const int centre = gl.Pixel(at[0], at[1])[0];
+    const int left = gl.Pixel(at[0] - 4, at[1])[0], right = gl.Pixel(at[0] + 4, at[1])[0];
+    const int away = gl.Pixel(at[0] - 20, at[1])[0];
+    EXPECT_LT(away, 20) << "night sky beside the moon";
+    if (!c.bMoonUp) {
+      EXPECT_LT(centre, 20);
+    } else if (c.ToSun.Y > 0) {
+      EXPECT_GT(right, left + 60) << "the half toward the sun is the lit one";
+    } else {
+      EXPECT_GT(centre, 150) << "a bright disc";
+      EXPECT_GT(std::min(left, right), 150);
+    }
   }
 }
