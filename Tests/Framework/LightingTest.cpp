@@ -1,8 +1,8 @@
 // Light in real offscreen GL frames: a lamp does not light through a wall, a
-// roof shades the floor under it from the sun, and bright colours keep their
-// hue through the tone curve at every post-process level, the moon shows lit
-// toward the sun; headless, the
-// player's shadow and post-process levels reach the view the null scene is given.
+// roof shades the floor under it from the sun, bright colours keep their hue
+// through the tone curve at every post-process level, and the moon shows where
+// it is, lit toward the sun; headless, the player's shadow and post-process
+// levels reach the view the null scene is given.
 #include <algorithm>
 #include <array>
 #include <cmath>
