@@ -94,6 +94,32 @@ void BM_Pasture(benchmark::State& state) { PlayPlace(state, "/Game/Dream/Pasture
 void BM_Poolrooms(benchmark::State& state) { PlayPlace(state, "/Game/Dream/Poolrooms"); }
 void BM_RedHills(benchmark::State& state) { PlayPlace(state, "/Game/Dream/RedHills"); }
 
+// A later start (the machine measured before): the engine, its offscreen GL renderer, the
+// hill loaded and its first frame drawn and finished. Process start-up and linking are not in it.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const std::string saved = "/tmp/cvn-start-bench-" + std::to_string(::getpid());
+  std::error_code ec;
+  std::filesystem::remove_all(saved, ec);
+  const auto start = [&] {
+    Engine engine(OffscreenBenchConfig(saved));
+    std::string error;
+    std::unique_ptr<GameViewportClient> viewport = GameViewportClient::Create(engine, error);
+    if (!viewport) return error;
+    engine.LoadMap("/Game/Hill/Hill", "");
+    engine.Tick(1.0f / 60.0f);
+    viewport->GetRenderer().Finish();
+    return std::string();
+  };
+  // The first start measures the machine and keeps its settings, as a first run does.
+  if (const std::string error = start(); !error.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) start();
+  ConfigCache().UnloadFile(saved + "/Config/GameUserSettings.ini");
+  std::filesystem::remove_all(saved, ec);
+}
+
 // The level this machine's hardware check chooses (the real measurement, no stand-in).
 void BM_HardwareCheck(benchmark::State& state) {
   GameUserSettings settings;
@@ -117,6 +143,7 @@ BENCHMARK(BM_City)->Apply(Levels);
 BENCHMARK(BM_Pasture)->Apply(Levels);
 BENCHMARK(BM_Poolrooms)->Apply(Levels);
 BENCHMARK(BM_RedHills)->Apply(Levels);
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_HardwareCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -254,7 +254,8 @@ const char* const kUniformNames[kNumMaterialUniforms] = {
     "uClipPlane",    "uLinearOut",     "uFade",       "uSunDir",         "uSunColor",       "uMoonDir",
     "uMoonColor",    "uAmbient",       "uFogColor",   "uFogDensity",     "uLocalPos",       "uLocalColor",
     "uLocalDir",     "uNoise",         "uSceneDepth", "uExposure",       "uSunShadowMap",   "uShadowMats",
-    "uShadowSplits", "uShadowInfo",    "uShadowBias", "uLocalShadowMap", "uLocalShadowRow", "uLocalShadowInfo", "uCloudNoise"};
+    "uShadowSplits", "uShadowInfo",    "uShadowBias", "uLocalShadowMap", "uLocalShadowRow", "uLocalShadowInfo",
+    "uCloudNoise"};
 
 // Lit programs are compiled for these light counts; a draw takes the smallest that holds its lights
 // (a loop over a uniform count costs far more per pixel on software GL than an unrolled one).

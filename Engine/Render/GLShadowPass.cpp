@@ -221,9 +221,9 @@ void CoveredTexels(const std::vector<const MeshDraw*>& casters, const Vector& ey
     }
     for (int c = 0; c < 8; ++c) {
       const Box& b = draw->Bounds;
-      const Vector p = Vector((c & 1) != 0 ? b.Max.X : b.Min.X, (c & 2) != 0 ? b.Max.Y : b.Min.Y,
-                              (c & 4) != 0 ? b.Max.Z : b.Min.Z) -
-                       eye;
+      const Vector p =
+          Vector((c & 1) != 0 ? b.Max.X : b.Min.X, (c & 2) != 0 ? b.Max.Y : b.Min.Y, (c & 4) != 0 ? b.Max.Z : b.Min.Z) -
+          eye;
       for (int a = 0; a < 2; ++a) {
         const double ndc = vp[a] * p.X + vp[4 + a] * p.Y + vp[8 + a] * p.Z + vp[12 + a];
         lo[a] = std::min(lo[a], ndc);

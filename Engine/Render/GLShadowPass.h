@@ -91,7 +91,7 @@ class GLShadowPass {
     double Wx = 0, Wy = 0, Wz = 0, R = 0;
     uint64_t Hash = 0;  // of the casters that stood still
     int Size = 0, Cascades = 0;
-    bool bMovers = false;  // the read map holds casters that moved, over the still ones
+    bool bMovers = false;             // the read map holds casters that moved, over the still ones
     int MoverRect[4] = {0, 0, 0, 0};  // texels of the cascade they cover: x0, y0, x1, y1
   };
   Cascade Cascades[3];
