@@ -231,9 +231,14 @@ void CoveredTexels(const std::vector<const MeshDraw*>& casters, const Vector& ey
       }
     }
   }
+  std::fill(rect, rect + 4, 0);
+  if (casters.empty()) return;
+  // Clamped while still a double: bounds far off the map would overflow an int.
+  const double n = size;
+  const auto texel = [n](double ndc) { return std::clamp((ndc + 1) * 0.5 * n, 0.0, n); };
   for (int a = 0; a < 2; ++a) {
-    rect[a] = std::clamp(static_cast<int>(std::floor((lo[a] + 1) * 0.5 * size)) - 2, 0, size);
-    rect[a + 2] = std::clamp(static_cast<int>(std::ceil((hi[a] + 1) * 0.5 * size)) + 2, 0, size);
+    rect[a] = static_cast<int>(std::max(std::floor(texel(lo[a])) - 2, 0.0));
+    rect[a + 2] = static_cast<int>(std::min(std::ceil(texel(hi[a])) + 2, n));
   }
 }
 
