@@ -156,6 +156,14 @@ void GLRenderer::Impl::MakeBuiltInTextures() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
+void GLRenderer::Impl::BindNoise() const {
+  glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+  glBindTexture(GL_TEXTURE_2D, NoiseTex);
+  glActiveTexture(GL_TEXTURE0 + kCloudNoiseUnit);
+  glBindTexture(GL_TEXTURE_2D, CloudNoiseTex);
+  glActiveTexture(GL_TEXTURE0);
+}
+
 GLuint GLRenderer::Impl::FontTexture(Font* font) {
   // Kept by the renderer, not the font: a font outlives every renderer (and its context).
   GLuint& t = FontTextures[font];

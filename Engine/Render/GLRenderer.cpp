@@ -241,10 +241,7 @@ void GLRenderer::RunTargetCommands() {
     if (prog == nullptr) continue;
     glUseProgram(prog->Id);
     glUniform2f(prog->Loc[uScreenSize], static_cast<float>(g.Width), static_cast<float>(g.Height));
-    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
-    glBindTexture(GL_TEXTURE_2D, d.NoiseTex);
-    glActiveTexture(GL_TEXTURE0 + kCloudNoiseUnit);
-    glBindTexture(GL_TEXTURE_2D, d.CloudNoiseTex);
+    d.BindNoise();
     BindParameters(d, *prog, ParameterSource{nullptr, &c.Material}, c.Target);
     const bool blended = c.Material.Base->Blend == BlendMode::Translucent;
     if (blended) {
@@ -279,8 +276,9 @@ struct ScenePass {
   float Clip[4] = {0, 0, 0, 1};
   uint64_t& Triangles;
   uint64_t& DrawCalls;
-  // The shadow maps this pass reads.
+  // The shadow maps this pass reads, and the shadow code its lit programs need for them.
   const ShadowFrame* Shadows = nullptr;
+  ShadowVariant ShadowCode;
   // One piece of a draw: a section, or for large lit surfaces one tile of a section with the
   // lights of that tile only.
   struct Pending {
@@ -414,9 +412,8 @@ void DrawPiece(ScenePass& p, const ScenePass::Pending& piece, const StaticMesh& 
   p.Reaching.clear();
   if (shader.bLit) LightsFor(p, piece.Tile.IsValid ? piece.Tile : draw.Bounds);
   const int numLocals = static_cast<int>(p.Reaching.size());
-  const ShadowVariant shadows = p.Shadows != nullptr ? GLShadowPass::VariantOf(*p.Shadows) : ShadowVariant{};
-  MaterialProgram* prog = p.D.Programs.Get(shader, pass, numLocals, shadows);
-  if (prog == nullptr) prog = p.D.Programs.Get(ShaderLibrary::Fallback(), pass, numLocals, shadows);
+  MaterialProgram* prog = p.D.Programs.Get(shader, pass, numLocals, p.ShadowCode);
+  if (prog == nullptr) prog = p.D.Programs.Get(ShaderLibrary::Fallback(), pass, numLocals, p.ShadowCode);
   if (prog == nullptr) return;
   UseProgram(p, *prog);
   const GLint* L = prog->Loc;
@@ -522,6 +519,7 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
   pass.Fbo = sceneBuffer != 0 ? sceneBuffer : fbo;
   pass.bSrgb = into == nullptr && sceneBuffer == 0;
   pass.Shadows = &shadows;
+  pass.ShadowCode = GLShadowPass::VariantOf(shadows);
   start = PassClock();
   BeginScenePass(pass);
   SortDraws(pass, draws);
@@ -576,11 +574,7 @@ void GLRenderer::BeginScenePass(ScenePass& p) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
-  glBindTexture(GL_TEXTURE_2D, p.D.NoiseTex);
-  glActiveTexture(GL_TEXTURE0 + kCloudNoiseUnit);
-  glBindTexture(GL_TEXTURE_2D, p.D.CloudNoiseTex);
-  glActiveTexture(GL_TEXTURE0);
+  p.D.BindNoise();
   ViewProjection(p.View, static_cast<double>(p.W) / p.H, p.Frustum, p.ViewProj);
   // A capture's clip plane in camera-relative space: kept where dot(n, p) + w >= 0.
   if (p.Capture != nullptr && p.Capture->bClipPlane) {

@@ -109,6 +109,8 @@ struct GLRenderer::Impl {
   void EnsureTargetDepth(GpuTarget& target);
   void EnsureDecalDepth(int width, int height);
   void MakeBuiltInTextures();
+  // Binds the noise textures every material program may read on their units.
+  void BindNoise() const;
   // Frees what the renderer made for objects that are gone.
   void ReleaseForgotten();
 };

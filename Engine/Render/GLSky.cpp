@@ -51,9 +51,7 @@ void main() {
   float sunLight = max(max(uSunColor.r, uSunColor.g), uSunColor.b);
   // The warm glow around a low sun, and the haze around any sun.
   float around = max(sd, 0.0);
-  float a2 = around * around, a4 = a2 * a2, a8 = a4 * a4, a64 = a8 * a8;
-  a64 *= a64;
-  a64 *= a64;
+  float a2 = around * around, a4 = a2 * a2, a8 = a4 * a4, a16 = a8 * a8, a32 = a16 * a16, a64 = a32 * a32;
   c += vec3(1.0, 0.42, 0.16) * uDusk * a4 * (1.0 - clamp(h * 1.5, 0.0, 1.0)) * 0.9;
   c += uSunColor * a64 * 0.25;
   float sunAngle = sqrt(max(2.0 - 2.0 * sd, 0.0));
