@@ -207,7 +207,9 @@ void Material(inout Surface s) {
   float level = 0.25 + 0.4 * floor(UV.x);
   float tint = floor(UV.y);
   vec3 colour = tint < 0.5 ? vec3(0.72, 0.82, 1.0) : (tint < 1.5 ? vec3(1.0) : vec3(1.0, 0.86, 0.68));
-  float clear = 1.0 - SkyCloud(normalize(ViewPos), Time);
+  vec3 dir = normalize(ViewPos);
+  // Cloud passing in front, and no stars below the horizon (there is only haze or ground).
+  float clear = (1.0 - SkyCloud(dir, Time)) * smoothstep(-0.02, 0.01, dir.z);
   s.BaseColor = vec3(0.0);
   s.Emissive = colour * (glow * level * pNight * pBrightness * clear);
   s.Opacity = 1.0;

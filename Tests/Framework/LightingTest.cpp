@@ -1,7 +1,7 @@
 // Light in real offscreen GL frames: a lamp does not light through a wall, a
 // roof shades the floor under it from the sun, bright colours keep their hue
-// through the tone curve at every post-process level, and the moon shows where
-// it is, lit toward the sun; headless, the player's shadow and post-process
+// through the tone curve at every post-process level, the moon shows where it is,
+// lit toward the sun, and stars show above the horizon only; headless, the player's shadow and post-process
 // levels reach the view the null scene is given.
 #include <algorithm>
 #include <array>
@@ -272,6 +272,52 @@ TEST(Lighting, TheMoonShowsWhereItIsLitOnTheSideTowardTheSun) {
     } else {
       EXPECT_GT(centre, 150) << "a bright disc";
       EXPECT_GT(std::min(left, right), 150);
+    }
+  }
+}
+
+// Two stars of the dome's material on a black night, one a little above the horizon and one
+// as far below it (where a level has its sea of cloud or its ground): only the first shows.
+TEST(Lighting, StarsShineAboveTheHorizonAndNotBelowIt) {
+  constexpr int kW = 256, kH = 128;
+  CVN_OPEN_GL_OR_SKIP(OffscreenGL, gl, kW, kH);
+  auto* stars = NewObject<Material>();
+  stars->ShaderName = "stars";
+  stars->Blend = BlendMode::Additive;
+  stars->ScalarParameters["Night"] = 1.0f;
+  SceneView view;
+  view.FOV = 20;
+  const double tanHalf = std::tan(10.0 * 3.14159265358979 / 180.0), aspect = double(kW) / kH;
+  SceneLighting lighting = Dark();
+  lighting.FogColor = LinearColor(0, 0, 0, 1);
+  struct Case {
+    double Height;  // of the star's box at 100 m along +x
+    bool bSeen;
+  } cases[] = {{400, true}, {-400, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Height);
+    // One quad facing the viewer carries one star, brightest at its middle (UV 0.5, 0.5).
+    auto* quad = NewObject<StaticMesh>(nullptr, nullptr, "StarQuad");
+    quad->Positions = {Vector(0, -150, -150), Vector(0, 150, -150), Vector(0, -150, 150), Vector(0, 150, 150)};
+    quad->Normals.assign(4, Vector(-1, 0, 0));
+    quad->UVs = {0, 1, 1, 1, 0, 0, 1, 0};
+    quad->Indices = {0, 1, 2, 1, 3, 2};
+    quad->ComputeBounds();
+    MeshDraw star;
+    star.Mesh = quad;
+    const double m[12] = {1, 0, 0, 10000, 0, 1, 0, 0, 0, 0, 1, c.Height};
+    std::copy(m, m + 12, star.Matrix);
+    star.Bounds = quad->GetBoundingBox().ShiftBy(Vector(10000, 0, c.Height));
+    star.Materials = {stars};
+    gl.Renderer->BeginFrame(kW, kH);
+    gl.Renderer->DrawScene(view, lighting, {star});
+    gl.ReadFrame();
+    const int y = static_cast<int>(kH / 2 - c.Height / 10000 / (tanHalf / aspect) * kH / 2);
+    const int brightest = gl.Pixel(kW / 2, y)[0];
+    if (c.bSeen) {
+      EXPECT_GT(brightest, 100) << "a star over the horizon";
+    } else {
+      EXPECT_LT(brightest, 10) << "below the horizon the dome shows nothing";
     }
   }
 }
