@@ -72,6 +72,7 @@ void PlayPlace(benchmark::State& state, const char* level) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["triangles"] = static_cast<double>(renderer.GetTrianglesLastFrame());
     state.counters["draws"] = static_cast<double>(renderer.GetDrawCallsLastFrame());
+    state.counters["overdraw"] = renderer.GetMeasuredOverdraw();
     // Each pass's share of the scene's time.
     renderer.SetPassTiming(true);
     renderer.GetPassTimes().clear();

@@ -369,6 +369,7 @@ int GLMaterialPrograms::VariantFor(int numLocals) {
 
 MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialPass pass, int numLocals,
                                          ShadowVariant shadows) {
+  if (pass == MaterialPass::Depth) return GetDepthOnly();
   const bool lit = shader.bLit && pass != MaterialPass::FullTarget;
   const int locals = lit ? VariantFor(numLocals) : 0;
   if (!lit) shadows = {};
@@ -398,6 +399,22 @@ MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialP
   for (int u = 0; u < kNumMaterialUniforms; ++u) prog.Loc[u] = glGetUniformLocation(prog.Id, kUniformNames[u]);
   FindParameters(prog);
   RHIMarkShaderCompiled(shader.Name);
+  return &prog;
+}
+
+MaterialProgram* GLMaterialPrograms::GetDepthOnly() {
+  const Key key{nullptr, MaterialPass::Depth, 0, {}};
+  auto it = Programs.find(key);
+  if (it != Programs.end()) return it->second.Id != 0 ? &it->second : nullptr;
+  MaterialProgram& prog = Programs[key];
+  const std::string defines = "#version 330 core\n#define LIT 0\n#define NUM_LOCALS 0\n#define PASS_DECAL 0\n#define PASS_TARGET 0\n";
+  std::string error;
+  prog.Id = GLLinkProgram(defines + kVertex, "#version 330 core\nout vec4 oColor;\nvoid main() { oColor = vec4(0.0); }\n", error);
+  if (prog.Id == 0) {
+    Log::Error("depth program does not compile: %s", error.c_str());
+    return nullptr;
+  }
+  for (int u = 0; u < kNumMaterialUniforms; ++u) prog.Loc[u] = glGetUniformLocation(prog.Id, kUniformNames[u]);
   return &prog;
 }
 

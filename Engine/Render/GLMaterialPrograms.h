@@ -13,7 +13,8 @@
 
 struct MaterialShader;
 
-enum class MaterialPass : uint8_t { Surface, Decal, FullTarget };
+// Depth: the surfaces' depth alone, the same program for every material.
+enum class MaterialPass : uint8_t { Surface, Decal, FullTarget, Depth };
 
 // The uniforms every material program has, looked up once when it is linked.
 enum MaterialUniform {
@@ -110,6 +111,8 @@ class GLMaterialPrograms {
   // The program for a shader in a pass with room for numLocals lights (rounded up to a
   // compiled variant); null when it does not compile (the reason is logged once).
   MaterialProgram* Get(const MaterialShader& shader, MaterialPass pass, int numLocals, ShadowVariant shadows = {});
+  // The one program of the depth pass, whatever the material.
+  MaterialProgram* GetDepthOnly();
   // The largest number of local lights one draw takes.
   static int MaxLocals();
   // The light-count variant a draw with that many lights uses.

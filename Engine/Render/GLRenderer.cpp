@@ -410,7 +410,7 @@ void DrawPiece(ScenePass& p, const ScenePass::Pending& piece, const StaticMesh& 
   MaterialInterface* mat = MaterialOf(draw, pass == MaterialPass::Decal ? 0 : sec.MaterialIndex);
   const MaterialShader& shader = ShaderOf(mat != nullptr ? mat->GetBaseMaterial() : nullptr);
   p.Reaching.clear();
-  if (shader.bLit) LightsFor(p, piece.Tile.IsValid ? piece.Tile : draw.Bounds);
+  if (shader.bLit && pass != MaterialPass::Depth) LightsFor(p, piece.Tile.IsValid ? piece.Tile : draw.Bounds);
   const int numLocals = static_cast<int>(p.Reaching.size());
   MaterialProgram* prog = p.D.Programs.Get(shader, pass, numLocals, p.ShadowCode);
   if (prog == nullptr) prog = p.D.Programs.Get(ShaderLibrary::Fallback(), pass, numLocals, p.ShadowCode);
@@ -520,6 +520,7 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
   pass.bSrgb = into == nullptr && sceneBuffer == 0;
   pass.Shadows = &shadows;
   pass.ShadowCode = GLShadowPass::VariantOf(shadows);
+  if (into == nullptr) d.Overdraw.BeginFrame(w * h);
   start = PassClock();
   BeginScenePass(pass);
   SortDraws(pass, draws);
@@ -617,15 +618,41 @@ void GLRenderer::SortDraws(ScenePass& p, const std::vector<MeshDraw>& draws) {
 }
 
 // Opaque surfaces near to far, so that the depth test rejects hidden pixels before they are
-// shaded (the pixel shader is the cost on software GL).
+// shaded (the pixel shader is the cost on software GL). Where the frame's surfaces still
+// hide much of one another (the steps of a stair, a house on its knoll), their depth goes
+// down first, so that each pixel is shaded once.
 void GLRenderer::DrawOpaquePass(ScenePass& p) {
   std::stable_sort(p.Opaque.begin(), p.Opaque.end(),
                    [](const ScenePass::Pending& x, const ScenePass::Pending& y) { return x.Distance < y.Distance; });
   glDisable(GL_BLEND);
+  GLOverdrawGauge* gauge = p.Into == nullptr ? &p.D.Overdraw : nullptr;
+  if (gauge != nullptr) gauge->BeginSurfaces();
+  if (gauge != nullptr && gauge->WantsDepthPrepass()) {
+    DrawDepthPrepass(p);
+    gauge->EndSurfaces();
+    gauge = nullptr;
+  }
   for (const ScenePass::Pending& piece : p.Opaque) {
     BindDraw(p, *piece.Draw, *piece.Draw->Mesh);
     DrawPiece(p, piece, *piece.Draw->Mesh, MaterialPass::Surface);
   }
+  if (gauge != nullptr) gauge->EndSurfaces();
+}
+
+// The opaque surfaces' depth alone, a little farther than it is, so that the surfaces drawn
+// after it pass where they are in front. Instanced sets (grass) are left to the surface pass:
+// they hide little and are many vertices.
+void GLRenderer::DrawDepthPrepass(ScenePass& p) {
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 4.0f);
+  for (const ScenePass::Pending& piece : p.Opaque) {
+    if (piece.Draw->Instances != nullptr) continue;
+    BindDraw(p, *piece.Draw, *piece.Draw->Mesh);
+    DrawPiece(p, piece, *piece.Draw->Mesh, MaterialPass::Depth);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 // Decals over the opaque surfaces, in the order they came: each box's inside faces (so a
@@ -658,9 +685,14 @@ void GLRenderer::DrawDecalPass(ScenePass& p) {
 
 // The sky wherever no surface is, before what is seen through.
 void GLRenderer::DrawSkyPass(ScenePass& p) {
+  GLOverdrawGauge* gauge = p.Into == nullptr ? &p.D.Overdraw : nullptr;
+  if (gauge != nullptr) gauge->BeginSky();
+  if (p.Lighting.bDrawSky) {
+    for (GLenum k = 0; k <= 4; ++k) glDisable(GL_CLIP_DISTANCE0 + k);
+    p.D.Sky.Draw(p.View, p.Frustum, static_cast<double>(p.W) / p.H, p.Lighting, !p.bSrgb, p.D.EmptyVao);
+  }
+  if (gauge != nullptr) gauge->EndSky();
   if (!p.Lighting.bDrawSky) return;
-  for (GLenum k = 0; k <= 4; ++k) glDisable(GL_CLIP_DISTANCE0 + k);
-  p.D.Sky.Draw(p.View, p.Frustum, static_cast<double>(p.W) / p.H, p.Lighting, !p.bSrgb, p.D.EmptyVao);
   if (p.Capture != nullptr && p.Capture->bClipPlane) glEnable(GL_CLIP_DISTANCE0);
   p.bTileClip = false;
   p.Current = nullptr;
@@ -710,6 +742,10 @@ void GLRenderer::EndFrame() {
     d.Fences.pop_front();
   }
 }
+
+bool GLRenderer::IsDepthPrepassOn() const { return Data->Overdraw.WantsDepthPrepass(); }
+
+float GLRenderer::GetMeasuredOverdraw() const { return Data->Overdraw.GetOverdraw(); }
 
 int GLRenderer::GetFramesInFlight() const {
   int n = 0;

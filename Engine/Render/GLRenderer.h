@@ -74,6 +74,11 @@ class GLRenderer : public Renderer {
   void SetPassTiming(bool on) { bPassTiming = on; }
   std::map<std::string, double>& GetPassTimes() { return PassTimes; }
 
+  // Whether the frame's view lays its opaque depth down before shading (see GLOverdrawGauge),
+  // and the overdraw it last measured.
+  bool IsDepthPrepassOn() const;
+  float GetMeasuredOverdraw() const;
+
   struct Impl;
 
  private:
@@ -82,6 +87,7 @@ class GLRenderer : public Renderer {
   void BeginScenePass(ScenePass& pass);
   void SortDraws(ScenePass& pass, const std::vector<MeshDraw>& draws);
   void DrawOpaquePass(ScenePass& pass);
+  void DrawDepthPrepass(ScenePass& pass);
   void DrawDecalPass(ScenePass& pass);
   void DrawSkyPass(ScenePass& pass);
   void DrawTranslucentPass(ScenePass& pass);

@@ -13,6 +13,7 @@
 #include "Core/Math/Color.h"
 #include "Render/Canvas.h"
 #include "Render/GLMaterialPrograms.h"
+#include "Render/GLOverdrawGauge.h"
 #include "Render/GLPostProcess.h"
 #include "Render/GLRenderer.h"
 #include "Render/GLShadowPass.h"
@@ -90,6 +91,8 @@ struct GLRenderer::Impl {
   GLShadowPass Shadows;
   GLSky Sky;
   GLPostProcess Post;
+  // Whether the frame's view lays its opaque depth down before shading.
+  GLOverdrawGauge Overdraw;
 
   Impl();
   ~Impl();

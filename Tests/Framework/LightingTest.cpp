@@ -157,7 +157,9 @@ TEST(Lighting, ShadowMapsAreKeptWhileNothingMovesAndFollowACasterThatDoes) {
   const uint64_t first = frame();
   frame();
   const uint64_t still = frame();
-  EXPECT_EQ(still, 12u) << "only the floor in view is drawn: the maps are kept";
+  // (The floor's top and bottom cover the same pixels, so its depth may be laid down first.)
+  const uint64_t floorDrawn = gl.Renderer->IsDepthPrepassOn() ? 24u : 12u;
+  EXPECT_EQ(still, floorDrawn) << "only the floor in view is drawn: the maps are kept";
   EXPECT_GT(first, still);
   const auto shade = [&](double x) {
     const auto p = PixelOf(gl, 300, x, 0);
@@ -171,7 +173,7 @@ TEST(Lighting, ShadowMapsAreKeptWhileNothingMovesAndFollowACasterThatDoes) {
     SCOPED_TRACE(k);
     const uint64_t drawn = frame();
     if (k == 0) {
-      EXPECT_GT(drawn, 12u) << "the board is drawn again where it is now";
+      EXPECT_GT(drawn, floorDrawn) << "the board is drawn again where it is now";
     }
     EXPECT_GT(shade(-100), 150);
     EXPECT_LT(shade(100), 90) << "under the board where it is now";
