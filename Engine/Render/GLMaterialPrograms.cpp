@@ -369,12 +369,13 @@ int GLMaterialPrograms::VariantFor(int numLocals) {
 
 MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialPass pass, int numLocals,
                                          ShadowVariant shadows) {
-  if (pass == MaterialPass::Depth) return GetDepthOnly();
-  const bool lit = shader.bLit && pass != MaterialPass::FullTarget;
+  // The depth pass has one program for every material: it writes nothing but depth.
+  const bool depthOnly = pass == MaterialPass::Depth;
+  const bool lit = shader.bLit && pass != MaterialPass::FullTarget && !depthOnly;
   const int locals = lit ? VariantFor(numLocals) : 0;
   if (!lit) shadows = {};
   if (locals == 0) shadows.bLocal = false;
-  const Key key{&shader, pass, locals, shadows};
+  const Key key{depthOnly ? nullptr : &shader, pass, locals, shadows};
   auto it = Programs.find(key);
   if (it != Programs.end()) return it->second.Id != 0 ? &it->second : nullptr;
   MaterialProgram& prog = Programs[key];
@@ -385,36 +386,22 @@ MaterialProgram* GLMaterialPrograms::Get(const MaterialShader& shader, MaterialP
   defines += "#define NUM_LOCALS " + std::to_string(locals) + "\n";
   defines += std::string("#define PASS_DECAL ") + (pass == MaterialPass::Decal ? "1" : "0") + "\n";
   defines += std::string("#define PASS_TARGET ") + (pass == MaterialPass::FullTarget ? "1" : "0") + "\n";
-  defines += std::string("#define FOGGED ") + (shader.bFog ? "1" : "0") + "\n";
+  defines += std::string("#define FOGGED ") + (shader.bFog && !depthOnly ? "1" : "0") + "\n";
   defines += "#define SUN_TAPS " + std::to_string(shadows.SunTaps) + "\n";
   defines += std::string("#define LOCAL_SHADOWS ") + (shadows.bLocal ? "1" : "0") + "\n";
-  const std::string fragment = defines + kFragmentHead + GLToneCurveSource() + GLSkyCloudSource() + kShadowFunctions +
-                               shader.Source + kFragmentMain;
+  const std::string fragment = depthOnly ? defines + "out vec4 oColor;\nvoid main() { oColor = vec4(0.0); }\n"
+                                         : defines + kFragmentHead + GLToneCurveSource() + GLSkyCloudSource() +
+                                               kShadowFunctions + shader.Source + kFragmentMain;
   std::string error;
   prog.Id = GLLinkProgram(defines + kVertex, fragment, error);
   if (prog.Id == 0) {
-    Log::Error("material shader '%s' does not compile: %s", shader.Name, error.c_str());
+    Log::Error("material shader '%s' does not compile: %s", depthOnly ? "depth" : shader.Name, error.c_str());
     return nullptr;
   }
   for (int u = 0; u < kNumMaterialUniforms; ++u) prog.Loc[u] = glGetUniformLocation(prog.Id, kUniformNames[u]);
+  if (depthOnly) return &prog;
   FindParameters(prog);
   RHIMarkShaderCompiled(shader.Name);
-  return &prog;
-}
-
-MaterialProgram* GLMaterialPrograms::GetDepthOnly() {
-  const Key key{nullptr, MaterialPass::Depth, 0, {}};
-  auto it = Programs.find(key);
-  if (it != Programs.end()) return it->second.Id != 0 ? &it->second : nullptr;
-  MaterialProgram& prog = Programs[key];
-  const std::string defines = "#version 330 core\n#define LIT 0\n#define NUM_LOCALS 0\n#define PASS_DECAL 0\n#define PASS_TARGET 0\n";
-  std::string error;
-  prog.Id = GLLinkProgram(defines + kVertex, "#version 330 core\nout vec4 oColor;\nvoid main() { oColor = vec4(0.0); }\n", error);
-  if (prog.Id == 0) {
-    Log::Error("depth program does not compile: %s", error.c_str());
-    return nullptr;
-  }
-  for (int u = 0; u < kNumMaterialUniforms; ++u) prog.Loc[u] = glGetUniformLocation(prog.Id, kUniformNames[u]);
   return &prog;
 }
 

@@ -111,8 +111,6 @@ class GLMaterialPrograms {
   // The program for a shader in a pass with room for numLocals lights (rounded up to a
   // compiled variant); null when it does not compile (the reason is logged once).
   MaterialProgram* Get(const MaterialShader& shader, MaterialPass pass, int numLocals, ShadowVariant shadows = {});
-  // The one program of the depth pass, whatever the material.
-  MaterialProgram* GetDepthOnly();
   // The largest number of local lights one draw takes.
   static int MaxLocals();
   // The light-count variant a draw with that many lights uses.

@@ -12,45 +12,42 @@ GLOverdrawGauge::~GLOverdrawGauge() {
 void GLOverdrawGauge::BeginFrame(int pixels) {
   bMeasuring = false;
   if (bPending) {
+    // The sky's query ends last: once it has its answer, so has the surfaces'.
     GLuint ready = 0;
     glGetQueryObjectuiv(Queries[1], GL_QUERY_RESULT_AVAILABLE, &ready);
     if (ready == 0) return;
-    GLuint samples[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-      if (bStarted[k]) glGetQueryObjectuiv(Queries[k], GL_QUERY_RESULT, &samples[k]);
-    }
+    GLuint surfaces = 0, sky = 0;
+    glGetQueryObjectuiv(Queries[0], GL_QUERY_RESULT, &surfaces);
+    glGetQueryObjectuiv(Queries[1], GL_QUERY_RESULT, &sky);
     bPending = false;
     // The sky passes where no surface is, so the rest of the frame is what the surfaces cover.
-    const double covered = static_cast<double>(MeasuredPixels) - samples[1];
-    Overdraw = covered >= 0.05 * MeasuredPixels ? static_cast<float>(samples[0] / covered) : 0.0f;
+    const double covered = static_cast<double>(Pixels) - sky;
+    Overdraw = covered >= 0.05 * Pixels ? static_cast<float>(surfaces / covered) : 0.0f;
     bPrepass = Overdraw >= (bPrepass ? kOff : kOn);
   }
   if (Queries[0] == 0) glGenQueries(2, Queries);
   bMeasuring = true;
-  bStarted[0] = bStarted[1] = false;
+  bSurfacesMeasured = false;
   Pixels = std::max(pixels, 1);
 }
 
-void GLOverdrawGauge::Begin(int which) {
+void GLOverdrawGauge::BeginSurfaces() {
   if (!bMeasuring) return;
-  bStarted[which] = true;
-  glBeginQuery(GL_SAMPLES_PASSED, Queries[which]);
+  bSurfacesMeasured = true;
+  glBeginQuery(GL_SAMPLES_PASSED, Queries[0]);
 }
 
-void GLOverdrawGauge::End() {
+void GLOverdrawGauge::EndSurfaces() {
   if (bMeasuring) glEndQuery(GL_SAMPLES_PASSED);
 }
 
-void GLOverdrawGauge::BeginSurfaces() { Begin(0); }
-
-void GLOverdrawGauge::EndSurfaces() { End(); }
-
-void GLOverdrawGauge::BeginSky() { Begin(1); }
+void GLOverdrawGauge::BeginSky() {
+  if (bMeasuring && bSurfacesMeasured) glBeginQuery(GL_SAMPLES_PASSED, Queries[1]);
+}
 
 void GLOverdrawGauge::EndSky() {
-  End();
-  if (!bMeasuring) return;
+  if (!bMeasuring || !bSurfacesMeasured) return;
+  glEndQuery(GL_SAMPLES_PASSED);
   bMeasuring = false;
-  bPending = bStarted[0];
-  MeasuredPixels = Pixels;
+  bPending = true;
 }

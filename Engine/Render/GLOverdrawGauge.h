@@ -14,7 +14,7 @@ class GLOverdrawGauge {
   GLOverdrawGauge& operator=(const GLOverdrawGauge&) = delete;
 
   // At the start of the frame's view of pixels pixels: takes up the last measure once both its
-  // answers are in, and says whether this frame measures again.
+  // answers are in; this frame measures again unless it is still waiting for them.
   void BeginFrame(int pixels);
   bool WantsDepthPrepass() const { return bPrepass; }
   // Around the first pass that writes the surfaces' depth (the pre-pass, or the surfaces).
@@ -31,13 +31,9 @@ class GLOverdrawGauge {
   static constexpr float kOff = 1.2f;
 
  private:
-  void Begin(int which);
-  void End();
-
-  uint32_t Queries[2] = {0, 0};
-  bool bStarted[2] = {false, false};
-  bool bMeasuring = false, bPending = false;
-  int Pixels = 0, MeasuredPixels = 0;
+  uint32_t Queries[2] = {0, 0};  // the surfaces' samples, the sky's
+  bool bMeasuring = false, bSurfacesMeasured = false, bPending = false;
+  int Pixels = 0;
   float Overdraw = 0;
   bool bPrepass = false;
 };

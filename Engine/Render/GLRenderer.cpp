@@ -279,6 +279,8 @@ struct ScenePass {
   // The shadow maps this pass reads, and the shadow code its lit programs need for them.
   const ShadowFrame* Shadows = nullptr;
   ShadowVariant ShadowCode;
+  // The frame's own view measures its overdraw and may lay its depth down first; captures do not.
+  GLOverdrawGauge* Overdraw = nullptr;
   // One piece of a draw: a section, or for large lit surfaces one tile of a section with the
   // lights of that tile only.
   struct Pending {
@@ -520,7 +522,10 @@ void GLRenderer::DrawScene(const SceneView& view, const SceneLighting& lighting,
   pass.bSrgb = into == nullptr && sceneBuffer == 0;
   pass.Shadows = &shadows;
   pass.ShadowCode = GLShadowPass::VariantOf(shadows);
-  if (into == nullptr) d.Overdraw.BeginFrame(w * h);
+  if (into == nullptr) {
+    pass.Overdraw = &d.Overdraw;
+    d.Overdraw.BeginFrame(w * h);
+  }
   start = PassClock();
   BeginScenePass(pass);
   SortDraws(pass, draws);
@@ -625,18 +630,17 @@ void GLRenderer::DrawOpaquePass(ScenePass& p) {
   std::stable_sort(p.Opaque.begin(), p.Opaque.end(),
                    [](const ScenePass::Pending& x, const ScenePass::Pending& y) { return x.Distance < y.Distance; });
   glDisable(GL_BLEND);
-  GLOverdrawGauge* gauge = p.Into == nullptr ? &p.D.Overdraw : nullptr;
+  // The gauge counts the first pass that lays the surfaces' depth down.
+  GLOverdrawGauge* gauge = p.Overdraw;
+  const bool prepass = gauge != nullptr && gauge->WantsDepthPrepass();
   if (gauge != nullptr) gauge->BeginSurfaces();
-  if (gauge != nullptr && gauge->WantsDepthPrepass()) {
-    DrawDepthPrepass(p);
-    gauge->EndSurfaces();
-    gauge = nullptr;
-  }
+  if (prepass) DrawDepthPrepass(p);
+  if (gauge != nullptr && prepass) gauge->EndSurfaces();
   for (const ScenePass::Pending& piece : p.Opaque) {
     BindDraw(p, *piece.Draw, *piece.Draw->Mesh);
     DrawPiece(p, piece, *piece.Draw->Mesh, MaterialPass::Surface);
   }
-  if (gauge != nullptr) gauge->EndSurfaces();
+  if (gauge != nullptr && !prepass) gauge->EndSurfaces();
 }
 
 // The opaque surfaces' depth alone, a little farther than it is, so that the surfaces drawn
@@ -685,7 +689,7 @@ void GLRenderer::DrawDecalPass(ScenePass& p) {
 
 // The sky wherever no surface is, before what is seen through.
 void GLRenderer::DrawSkyPass(ScenePass& p) {
-  GLOverdrawGauge* gauge = p.Into == nullptr ? &p.D.Overdraw : nullptr;
+  GLOverdrawGauge* gauge = p.Overdraw;
   if (gauge != nullptr) gauge->BeginSky();
   if (p.Lighting.bDrawSky) {
     for (GLenum k = 0; k <= 4; ++k) glDisable(GL_CLIP_DISTANCE0 + k);
