@@ -178,7 +178,11 @@ GLuint GLRenderer::Impl::FontTexture(Font* font) {
   return t;
 }
 
-GLuint GLRenderer::Impl::TextureOf(Texture* texture, const TextureRenderTarget2D* drawingInto) {
+GLint TextureMinFilterFor(int textureQuality) {
+  return textureQuality >= 3 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+}
+
+GLuint GLRenderer::Impl::TextureOf(Texture* texture, const TextureRenderTarget2D* drawingInto, GLint minFilter) {
   if (texture == nullptr) return 0;
   if (auto* target = dynamic_cast<TextureRenderTarget2D*>(texture)) {
     if (target == drawingInto) return 0;
@@ -187,16 +191,19 @@ GLuint GLRenderer::Impl::TextureOf(Texture* texture, const TextureRenderTarget2D
   const auto* image = dynamic_cast<const Texture2D*>(texture);
   if (image == nullptr || image->Pixels.empty()) return 0;
   GpuTexture& slot = Textures[image];
-  if (slot.Id != 0 && slot.Revision == image->Revision) return slot.Id;
+  if (slot.Id != 0 && slot.Revision == image->Revision && slot.MinFilter == minFilter) return slot.Id;
   if (slot.Id == 0) glGenTextures(1, &slot.Id);
   glBindTexture(GL_TEXTURE_2D, slot.Id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image->SizeX, image->SizeY, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image->Pixels.data());
-  UploadMips(image->Pixels.data(), image->SizeX, image->SizeY, 4, GL_SRGB8_ALPHA8, GL_RGBA, true);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  slot.Revision = image->Revision;
+  if (slot.Revision != image->Revision) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, image->SizeX, image->SizeY, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->Pixels.data());
+    UploadMips(image->Pixels.data(), image->SizeX, image->SizeY, 4, GL_SRGB8_ALPHA8, GL_RGBA, true);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    slot.Revision = image->Revision;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  slot.MinFilter = minFilter;
   return slot.Id;
 }
 

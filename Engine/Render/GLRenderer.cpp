@@ -87,7 +87,7 @@ struct ParameterSource {
 };
 
 void BindParameters(GLRenderer::Impl& d, const MaterialProgram& prog, const ParameterSource& source,
-                    const TextureRenderTarget2D* drawingInto) {
+                    const TextureRenderTarget2D* drawingInto, GLint minFilter) {
   for (const MaterialParameterSlot& slot : prog.Parameters) {
     if (slot.GlType == GL_FLOAT) {
       float v = slot.Default[0];
@@ -102,7 +102,7 @@ void BindParameters(GLRenderer::Impl& d, const MaterialProgram& prog, const Para
       source.TextureParam(slot.Name, tex);
       // The unit first: making or uploading a texture binds it where the active unit is.
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.Unit));
-      const GLuint id = d.TextureOf(tex, drawingInto);
+      const GLuint id = d.TextureOf(tex, drawingInto, minFilter);
       glBindTexture(GL_TEXTURE_2D, id != 0 ? id : d.WhiteTex);
       if (slot.SetLocation >= 0) glUniform1f(slot.SetLocation, id != 0 ? 1.0f : 0.0f);
     }
@@ -242,7 +242,7 @@ void GLRenderer::RunTargetCommands() {
     glUseProgram(prog->Id);
     glUniform2f(prog->Loc[uScreenSize], static_cast<float>(g.Width), static_cast<float>(g.Height));
     d.BindNoise();
-    BindParameters(d, *prog, ParameterSource{nullptr, &c.Material}, c.Target);
+    BindParameters(d, *prog, ParameterSource{nullptr, &c.Material}, c.Target, GL_LINEAR_MIPMAP_LINEAR);
     const bool blended = c.Material.Base->Blend == BlendMode::Translucent;
     if (blended) {
       glEnable(GL_BLEND);
@@ -420,7 +420,7 @@ void DrawPiece(ScenePass& p, const ScenePass::Pending& piece, const StaticMesh& 
   UseProgram(p, *prog);
   const GLint* L = prog->Loc;
   SetLocalLights(p, *prog);
-  BindParameters(p.D, *prog, ParameterSource{mat, nullptr}, p.Into);
+  BindParameters(p.D, *prog, ParameterSource{mat, nullptr}, p.Into, TextureMinFilterFor(p.View.TextureQuality));
   glUniform1f(L[uFade], draw.Fade);
   const Vector& eye = p.View.Location;
   // A tile keeps only what lies over its square (camera-relative x and y bounds).

@@ -31,7 +31,13 @@ struct GpuMesh {
 struct GpuTexture {
   GLuint Id = 0;
   uint64_t Revision = ~0ull;
+  GLint MinFilter = 0;
 };
+
+// How a material's images are filtered where they are seen smaller than they are: between
+// two sizes of the picture at Epic, from the nearer one below it (half the reads, which
+// software GL feels in every textured pixel).
+GLint TextureMinFilterFor(int textureQuality);
 
 // A render target's storage: a colour texture in its format, a frame buffer for drawing
 // into it, and a depth buffer once a scene is drawn into it.
@@ -105,9 +111,11 @@ struct GLRenderer::Impl {
   GpuMesh& MeshFor(const StaticMesh& mesh);
   // The buffer of a set's transforms relative to its origin (12 floats an instance).
   GLuint InstancesFor(const RenderInstanceSet& set);
-  // The GL texture a material samples for a texture object: an image, or a render target
-  // (never the one being drawn into); 0 when there is nothing to sample.
-  GLuint TextureOf(Texture* texture, const TextureRenderTarget2D* drawingInto = nullptr);
+  // The GL texture a material samples for a texture object: an image (filtered with
+  // minFilter when seen smaller), or a render target (never the one being drawn into); 0 when
+  // there is nothing to sample.
+  GLuint TextureOf(Texture* texture, const TextureRenderTarget2D* drawingInto = nullptr,
+                   GLint minFilter = GL_LINEAR_MIPMAP_LINEAR);
   GpuTarget& TargetFor(TextureRenderTarget2D& target);
   void EnsureTargetDepth(GpuTarget& target);
   void EnsureDecalDepth(int width, int height);

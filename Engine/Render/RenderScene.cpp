@@ -94,6 +94,7 @@ void RenderScene::Gather(const SceneView& view, double aspect, SceneFrame& out, 
   // A capture draws no shadow maps of its own; only the frame's view is tone-mapped.
   out.View.ShadowQuality = capture == nullptr ? q.ShadowQuality : 0;
   out.View.PostProcessQuality = q.PostProcessQuality;
+  out.View.TextureQuality = q.TextureQuality;
   const double viewScale = QualityScales::ViewDistance(q.ViewDistanceQuality);
   const double foliageReach = QualityScales::FoliageReach(q.FoliageQuality);
   const float foliageDensity = QualityScales::FoliageDensity(q.FoliageQuality);

@@ -22,9 +22,11 @@ struct SceneView {
   float NearClip = 5.0f;
   float FarClip = 1000000.0f;
   double Time = 0;  // world seconds, for materials that move
-  // Quality levels 0 (Low) to 3 (Epic) of the shadows and of bloom and tone mapping.
+  // Quality levels 0 (Low) to 3 (Epic) of the shadows, of bloom and tone mapping, and of the
+  // filtering of material textures.
   int ShadowQuality = 0;
   int PostProcessQuality = 0;
+  int TextureQuality = 0;
 };
 
 struct SceneLighting {

@@ -207,7 +207,7 @@ TEST(Lighting, BrightColoursKeepTheirHueThroughTheToneCurve) {
   }
 }
 
-TEST(Lighting, TheViewTakesThePlayersShadowAndPostProcessLevels) {
+TEST(Lighting, TheViewTakesThePlayersShadowPostProcessAndTextureLevels) {
   TestWorld test;
   test.Load("/Game/Tests/Quality", R"({"actors": [{"class": "PointLight", "location": [0, 0, 100]}]})");
   GameUserSettings* settings = test.GetEngine().GetGameUserSettings();
@@ -224,6 +224,7 @@ TEST(Lighting, TheViewTakesThePlayersShadowAndPostProcessLevels) {
     ASSERT_GT(scene.ViewsDrawn, before);
     EXPECT_EQ(scene.LastView.View.ShadowQuality, c.Shadow) << "overall " << c.Overall;
     EXPECT_EQ(scene.LastView.View.PostProcessQuality, c.Overall) << "shadow " << c.Shadow;
+    EXPECT_EQ(scene.LastView.View.TextureQuality, c.Overall) << "shadow " << c.Shadow;
     EXPECT_TRUE(scene.LastView.Lighting.bDrawSky) << "a world's view has its sky";
   }
 }

@@ -3,6 +3,7 @@
 // captures with a clip plane, sampling a capture at screen positions,
 // projected decals and shader readiness; and headless, the render queue and
 // what scene gathering hands over for captures and cloud layers.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "Render/NullRenderScene.h"
 #include "Render/RenderCommands.h"
 #include "Render/StaticMesh.h"
+#include "Render/Texture2D.h"
 #include "TestMeshes.h"
 #include "TestWorld.h"
 
@@ -221,6 +223,50 @@ TEST(Decals, ProjectOntoTheSurfaceInsideTheirBoxSeenFromOutsideOrInside) {
     EXPECT_LT(f.Pixel(2, 2)[0], 150) << "the floor outside it, depth " << depth;
     EXPECT_EQ(f.Pixel(2, 2)[0], f.Pixel(2, 2)[1]) << "plain floor, depth " << depth;
   }
+}
+
+// A picture of one-texel stripes seen at about 0.6 of its size: at Epic the filtering blends
+// in the full-size picture, so some of the stripes still show; below Epic it reads only the
+// half-size one, where they have averaged to grey.
+TEST(TextureQuality, EpicKeepsDetailThatLowerLevelsFilterAway) {
+  CVN_OPEN_GL_OR_SKIP(GLFixture, f, 64, 64);
+  auto* stripes = NewObject<Texture2D>();
+  stripes->SizeX = stripes->SizeY = 64;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t v = (x & 1) != 0 ? 255 : 0;
+      stripes->Pixels.insert(stripes->Pixels.end(), {v, v, v, 255});
+    }
+  }
+  auto* quad = NewObject<StaticMesh>(nullptr, nullptr, "TestQuad");
+  // Facing the camera at 300 cm, 360 cm across: 64 * 360 / 600 = 38 pixels for 64 texels.
+  for (int i = 0; i < 4; ++i) {
+    quad->Positions.emplace_back(0, (i & 1) != 0 ? 180 : -180, (i & 2) != 0 ? -180 : 180);
+    quad->Normals.emplace_back(-1, 0, 0);
+    quad->UVs.insert(quad->UVs.end(), {(i & 1) != 0 ? 1.0f : 0.0f, (i & 2) != 0 ? 1.0f : 0.0f});
+  }
+  quad->Indices = {0, 1, 2, 1, 3, 2};
+  quad->ComputeBounds();
+  Material* pictured = MakeMaterial("unlit", LinearColor(1, 1, 1, 1));
+  pictured->TextureParameters["BaseTexture"] = stripes;
+  const std::vector<MeshDraw> draws = {BoxDraw(quad, Vector(300, 0, 0), pictured)};
+  const auto contrast = [&](int quality) {
+    SceneView view;
+    view.TextureQuality = quality;
+    f.Renderer->BeginFrame(64, 64);
+    f.Renderer->DrawScene(view, DarkSky(), draws);
+    f.ReadFrame();
+    int lo = 255, hi = 0;
+    for (int x = 20; x < 44; ++x) {
+      lo = std::min(lo, f.Pixel(x, 32)[1]);
+      hi = std::max(hi, f.Pixel(x, 32)[1]);
+    }
+    EXPECT_GT(lo, 60) << "the picture is drawn, quality " << quality;
+    return hi - lo;
+  };
+  EXPECT_GT(contrast(3), 12) << "Epic";
+  for (const int quality : {0, 2}) EXPECT_LT(contrast(quality), 4) << "quality " << quality;
+  EXPECT_GT(contrast(3), 12) << "Epic again, after the texture was filtered otherwise";
 }
 
 TEST(MaterialResource, ShadersCompileTheFrameAfterSomeoneWaitsForThem) {
