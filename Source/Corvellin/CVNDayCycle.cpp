@@ -92,8 +92,13 @@ void CVNDayCycle::ApplyHour() {
       p->GetLightComponent()->SetIntensity(0.7f * lampFactor);
     }
   }
-  if (MaterialInstanceDynamic* stars = StarMat.Get()) stars->SetScalarParameterValue("Night", std::pow(Night, 3.5f));
-  if (StaticMeshActor* dome = StarDome.Get()) dome->SetActorRotation(Rotator(0.0, 15.0 * Hour, 23.0));
+  const float starlight = std::pow(Night, 3.5f);
+  if (MaterialInstanceDynamic* stars = StarMat.Get()) stars->SetScalarParameterValue("Night", starlight);
+  if (StaticMeshActor* dome = StarDome.Get()) {
+    dome->SetActorRotation(Rotator(0.0, 15.0 * Hour, 23.0));
+    // By day its stars add nothing, and its thousands of them are not worth drawing.
+    dome->SetActorHiddenInGame(starlight <= 0.0f);
+  }
 }
 
 void CVNDayCycle::ApplyTowerClouds() {

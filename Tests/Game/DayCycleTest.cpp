@@ -7,7 +7,10 @@
 #include "Framework/LightActors.h"
 #include "Framework/StaticMeshActor.h"
 #include "Framework/VolumetricCloud.h"
+#include "Framework/WorldRenderScene.h"
 #include "Render/Material.h"
+#include "Render/NullRenderScene.h"
+#include "Render/StaticMesh.h"
 #include "TestWorld.h"
 
 namespace {
@@ -186,7 +189,7 @@ TEST(DayCycle, TowerCloudsGoToTheWorldsCloudLayerOnTheFirstTick) {
 
 }  // namespace
 
-TEST(DayCycle, TheHillsStarDomeBrightensItsStarsWithTheNight) {
+TEST(DayCycle, TheHillsStarDomeBrightensItsStarsWithTheNightAndIsNotDrawnByDay) {
   TestWorld test;
   test.Load("/Game/Tests/StarDome", R"({"actors": [
     {"class": "CVNDayCycle", "name": "Day"},
@@ -198,13 +201,25 @@ TEST(DayCycle, TheHillsStarDomeBrightensItsStarsWithTheNight) {
   ASSERT_TRUE(day->StarMat.IsValid()) << "the dome's material became an instance the cycle drives";
   ASSERT_NE(day->StarMat->GetBaseMaterial(), nullptr);
   EXPECT_EQ(day->StarMat->GetBaseMaterial()->ShaderName, "stars");
+  auto& scene = dynamic_cast<NullRenderScene&>(test.GetWorld()->GetSubsystem<WorldRenderScene>()->GetScene());
+  const auto domeDrawn = [&] {
+    for (const MeshDraw& d : scene.LastView.Draws) {
+      if (d.Mesh != nullptr && d.Mesh->GetName() == "/Game/Hill/Meshes/Star_Dome") return true;
+    }
+    return false;
+  };
   for (const float hour : {12.0f, 18.6f, 19.0f, 23.0f, 3.0f}) {
     day->Hour = hour;
-    day->ApplyHour();
+    day->TimeScale = 0.0f;
+    test.Step();
     float stars = -1;
     ASSERT_TRUE(day->StarMat->GetScalarParameterValue("Night", stars)) << hour;
     EXPECT_NEAR(stars, std::pow(day->Night, 3.5f), 1e-5) << hour;
+    EXPECT_EQ(domeDrawn(), stars > 0.0f) << hour;
   }
+  day->Hour = 12.0f;
+  test.Step();
+  EXPECT_FALSE(domeDrawn()) << "hidden again by day";
 }
 
 TEST_F(DayCycleTest, AStarDomeThatIsGoneIsLeftAlone) {
